@@ -1,0 +1,55 @@
+#include "conversion_run.h"
+
+#include "conversion_state.h"
+#include "io_error.h"
+#include "rewrite_line.h"
+
+namespace {
+
+void ConvertLines()
+{
+    for (;;) {
+        ReadLineText(SourceText, CurrentLine);
+        SkipLineEnd(SourceText);
+        CheckIoError();
+        RewriteLine();
+        WriteLineText(TargetText, CurrentLine);
+        WriteLineEnd(TargetText);
+        CheckIoError();
+        const bool atEnd = AtEndOfInput(SourceText);
+        CheckIoError();
+        if (atEnd)
+            return;
+    }
+}
+
+void ConvertBoundFiles()
+{
+    OpenToRead(SourceText);
+    CheckIoError();
+    OpenToWrite(TargetText);
+    CheckIoError();
+    ConvertLines();
+    CloseLineFile(SourceText);
+    CheckIoError();
+    CloseLineFile(TargetText);
+    CheckIoError();
+}
+
+} // namespace
+
+void ConvertChosenFile()
+{
+    const std::string targetName = ChosenFileName + "+";
+    BindLineFile(SourceText, ChosenFileName);
+    BindLineFile(TargetText, targetName);
+    try {
+        ConvertBoundFiles();
+    } catch (...) {
+        // The failure being reported is the one the user must see; a second one from giving
+        // up the files (the system's last gathered blocks not fitting either) would only hide it.
+        AbandonLineFile(SourceText);
+        AbandonLineFile(TargetText);
+        throw;
+    }
+}

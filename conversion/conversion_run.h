@@ -1,0 +1,13 @@
+#pragma once
+
+// The conversion run: the file named by ChosenFileName is read line by line, every line is
+// rewritten by RewriteLine, and the result with a CR LF of its own goes to the same name with
+// "+" appended, created or emptied without a question. It asks and reports nothing itself:
+// the first failure leaves as an exception (EInOutError for a file) for the caller to show.
+// Closing the window after a successful run is the caller's business.
+
+// Runs the conversion of ChosenFileName to completion, or throws. A failed run closes the files
+// it opened without writing the bytes still waiting in the output buffer, so the output holds
+// exactly the whole 128-byte blocks written before the failure, and converting the same file
+// again works.
+void ConvertChosenFile();

@@ -1,0 +1,7 @@
+#include "conversion_state.h"
+
+std::string ChosenFileName;
+std::string CurrentLine;
+TLineFile SourceText;
+TLineFile TargetText;
+

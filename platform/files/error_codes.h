@@ -1,0 +1,22 @@
+#pragma once
+
+// The file services report failures with the Windows error codes that the program's messages
+// are written for, never with raw errno values (errno 5 is EIO, which is not "access denied").
+// This file names the codes and maps errno onto them; it knows no message texts.
+
+namespace ErrorCode {
+constexpr int FileNotFound = 2;
+constexpr int PathNotFound = 3;     // a missing folder on the path, or a name that cannot be used
+constexpr int TooManyOpenFiles = 4;
+constexpr int AccessDenied = 5;
+constexpr int InvalidHandle = 6;
+constexpr int GeneralFailure = 31;  // every failure without a closer code
+constexpr int SharingViolation = 32;
+constexpr int BrokenPipe = 109;
+constexpr int DiskFull = 112;
+constexpr int IoDevice = 1117;
+} // namespace ErrorCode
+
+// The code for an errno value. ENOENT gives FileNotFound; the caller decides whether the
+// folder was missing instead, which errno does not tell.
+int ErrorCodeFromErrno(int error);
