@@ -1,1 +1,147 @@
-// placeholder
+// RewriteLine: the five rules with the string list's cut, split and trailing CR LF, with and
+// without lead bytes, and checked against the rules applied literally one by one.
+
+#include "conversion/conversion_state.h"
+#include "conversion/rewrite_line.h"
+#include "platform/text/replace_all.h"
+#include "platform/text/string_list.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace {
+
+std::string Rewritten(const std::string& line)
+{
+    CurrentLine = line;
+    RewriteLine();
+    return CurrentLine;
+}
+
+struct TRewriteCase {
+    const char* Name;
+    std::string Line;
+    std::string Expected;  // the whole result, CR LF included
+};
+
+class RewriteLineCases : public testing::TestWithParam<TRewriteCase> {};
+
+TEST_P(RewriteLineCases, GivesTheRewrittenPieces)
+{
+    EXPECT_EQ(Rewritten(GetParam().Line), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, RewriteLineCases, testing::Values(
+    TRewriteCase{"Empty", "", ""},
+    TRewriteCase{"LeadingNul", "\0abc"s, ""},
+    TRewriteCase{"NulCutsTheRest", "ab#\0# c"s, "ab;\r\n"},
+    TRewriteCase{"PlainText", "key=value", "key=value\r\n"},
+    TRewriteCase{"OneSpace", "a b", "a b\r\n"},
+    TRewriteCase{"FourSpaces", "a    b", "a b\r\n"},
+    TRewriteCase{"FiveSpaces", "a     b", "a  b\r\n"},
+    TRewriteCase{"NineSpaces", "a         b", "a   b\r\n"},
+    TRewriteCase{"SpacesOnly", "   ", " \r\n"},
+    TRewriteCase{"Hash", "#", ";\r\n"},
+    TRewriteCase{"HashSpace", "# ", ";\r\n"},
+    TRewriteCase{"TwoHashes", "##", ";;\r\n"},
+    TRewriteCase{"TwoHashesSpace", "## ", ";;\r\n"},
+    TRewriteCase{"HashSpaceHashSpace", "# # ", ";;\r\n"},
+    TRewriteCase{"ThreeHashesSpace", "### ", ";;;\r\n"},
+    TRewriteCase{"HashSlash", "#/", "/\r\n"},
+    TRewriteCase{"HashSpaceSlash", "# /", "/\r\n"},
+    TRewriteCase{"HashFourSpacesSlash", "#    /", "/\r\n"},
+    TRewriteCase{"HashFiveSpacesSlash", "#     /", "; /\r\n"},
+    TRewriteCase{"HashThreeSpacesLetter", "#   x", ";x\r\n"},
+    TRewriteCase{"HashFiveSpacesLetter", "#     x", "; x\r\n"},
+    TRewriteCase{"SemicolonSlash", ";/", "/\r\n"},
+    TRewriteCase{"DropMakesNoNewPair", ";;/", ";/\r\n"},
+    TRewriteCase{"ThreeSemicolonsSlash", ";;;/", ";;/\r\n"},
+    TRewriteCase{"TwoPairs", ";/;/", "//\r\n"},
+    TRewriteCase{"SemicolonTwoSlashes", ";//", "//\r\n"},
+    TRewriteCase{"HashSemicolonSlash", "#;/", ";/\r\n"},
+    TRewriteCase{"TwoHashesSlash", "##/", ";/\r\n"},
+    TRewriteCase{"SpacedPair", "x ;/ y", "x / y\r\n"},
+    TRewriteCase{"SpaceProtectsSemicolon", "x; /y", "x; /y\r\n"},
+    TRewriteCase{"TabIsNoSpace", "#\t x", ";\t x\r\n"},
+    TRewriteCase{"InnerCr", "a\rb", "a\r\nb\r\n"},
+    TRewriteCase{"InnerLf", "a\nb", "a\r\nb\r\n"},
+    TRewriteCase{"InnerCrLf", "a\r\nb", "a\r\nb\r\n"},
+    TRewriteCase{"InnerLfCr", "a\n\rb", "a\r\n\r\nb\r\n"},
+    TRewriteCase{"InnerCrCr", "a\r\rb", "a\r\n\r\nb\r\n"},
+    TRewriteCase{"TrailingCrLf", "a\r\n", "a\r\n"},
+    TRewriteCase{"LineEndAlone", "\r\n", "\r\n"},
+    TRewriteCase{"CrAlone", "\r", "\r\n"},
+    TRewriteCase{"TwoLineEnds", "a\r\n\r\n", "a\r\n\r\n"},
+    TRewriteCase{"RulesActPerPiece", "#  x\n;/  y", ";x\r\n/ y\r\n"},
+    TRewriteCase{"HighBytesPassWithoutLeadBytes", "\x81##", "\x81;;\r\n"},
+    TRewriteCase{"HighByteThenSpacesWithoutLeadBytes", "\x81  ", "\x81 \r\n"},
+    TRewriteCase{"HighByteThenPairWithoutLeadBytes", "\x81;/", "\x81/\r\n"}),
+    [](const auto& info) { return info.param.Name; });
+
+class RewriteLineWithLeadBytes : public testing::TestWithParam<TRewriteCase> {};
+
+TEST_P(RewriteLineWithLeadBytes, LeavesTheSecondByteOfACharacterAlone)
+{
+    TLeadBytesGuard guard({0x81, 0xE0});
+    EXPECT_EQ(Rewritten(GetParam().Line), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, RewriteLineWithLeadBytes, testing::Values(
+    TRewriteCase{"HashAfterLead", "\x81##", "\x81#;\r\n"},
+    TRewriteCase{"SpacesAfterLead", "\x81  ", "\x81  \r\n"},
+    TRewriteCase{"PairAfterLead", "\x81;/", "\x81;/\r\n"},
+    TRewriteCase{"EvenLeadRun", "\x81\x81#", "\x81\x81;\r\n"},
+    TRewriteCase{"OddRunAfterCharacter", "\xE0\x81\x81;/", "\xE0\x81\x81;/\r\n"},
+    TRewriteCase{"EvenRunAfterCharacter", "\xE0\x81\x81\x81;/", "\xE0\x81\x81\x81/\r\n"},
+    TRewriteCase{"LeadAtEndOfLine", "#\x81", ";\x81\r\n"},
+    TRewriteCase{"LeadBeforeLineEnd", "\x81\n#", "\x81\r\n;\r\n"}),
+    [](const auto& info) { return info.param.Name; });
+
+// The five rules exactly as stated, one replace-all at a time through the list; RewriteLine
+// must come to the same bytes however it gets there.
+std::string RewrittenLiterally(const std::string& line)
+{
+    static const char* const rules[5][2] = {{"  ", " "}, {"  ", " "}, {"# ", ";"}, {"#", ";"}, {";/", "/"}};
+    TStringList list;
+    list.SetText(line);
+    for (const auto& rule : rules)
+        list.SetText(ReplaceAll(list.Text(), rule[0], rule[1]));
+    return list.Text();
+}
+
+struct TLeadBytesConfig {
+    const char* Name;
+    std::vector<unsigned char> LeadBytes;
+};
+
+class RewriteLineMatchesTheRules : public testing::TestWithParam<TLeadBytesConfig> {};
+
+TEST_P(RewriteLineMatchesTheRules, OnRandomLines)
+{
+    TLeadBytesGuard guard(GetParam().LeadBytes);
+    const std::string alphabet = " # ; / a\t\x81\x81\xE0\r\n\0"s;
+    std::mt19937 random(20261216);
+    for (int round = 0; round < 20000; ++round) {
+        std::string line(random() % 24, ' ');
+        for (char& byte : line) {
+            // Mostly the rules' bytes; line ends and NUL now and then.
+            const size_t pick = random() % 100;
+            byte = pick < 97 ? alphabet[pick % 10] : alphabet[10 + pick % 3];
+        }
+        ASSERT_EQ(Rewritten(line), RewrittenLiterally(line)) << testing::PrintToString(line);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LeadBytes, RewriteLineMatchesTheRules, testing::Values(
+    TLeadBytesConfig{"None", {}},
+    TLeadBytesConfig{"DoubleByteCodePage", {0x81, 0xE0}},
+    TLeadBytesConfig{"LeadBytesThatArePatternBytes", {'#', ' '}}),
+    [](const auto& info) { return info.param.Name; });
+
+} // namespace

@@ -1,1 +1,149 @@
-// placeholder
+// The text routines under the line rewriting: the string list's split and join, replace-all
+// with and without lead bytes, and the lead bytes of a character set.
+
+#include "platform/text/lead_bytes.h"
+#include "platform/text/replace_all.h"
+#include "platform/text/string_list.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace {
+
+struct TSplitCase {
+    const char* Name;
+    std::string Text;
+    std::vector<std::string> Pieces;
+};
+
+class StringListSplit : public testing::TestWithParam<TSplitCase> {};
+
+TEST_P(StringListSplit, SplitsAtLineEndsAndStopsAtNul)
+{
+    TStringList list;
+    list.SetText("left over"s);
+    list.SetText(GetParam().Text);
+    EXPECT_EQ(list.Pieces(), GetParam().Pieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, StringListSplit, testing::Values(
+    TSplitCase{"Empty", "", {}},
+    TSplitCase{"OnePiece", "abc", {"abc"}},
+    TSplitCase{"CrLfIsOneEnd", "a\r\nb", {"a", "b"}},
+    TSplitCase{"LoneCrAndLoneLf", "a\rb\nc", {"a", "b", "c"}},
+    TSplitCase{"LfCrIsTwoEnds", "a\n\rb", {"a", "", "b"}},
+    TSplitCase{"CrCrIsTwoEnds", "a\r\rb", {"a", "", "b"}},
+    TSplitCase{"FinalEndStartsNoPiece", "a\r\n", {"a"}},
+    TSplitCase{"LineEndAlone", "\r\n", {""}},
+    TSplitCase{"NulEndsTheWalk", "ab\0\r\ncd"s, {"ab"}},
+    TSplitCase{"LeadingNul", "\0abc"s, {}},
+    TSplitCase{"NulAfterLineEnd", "a\n\0b"s, {"a"}}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST(StringListJoin, PutsCrLfBehindEveryPiece)
+{
+    TStringList list;
+    EXPECT_EQ(list.Text(), "");
+    list.SetText("\n");
+    EXPECT_EQ(list.Text(), "\r\n");
+    list.SetText("a\rb\n\nc");
+    EXPECT_EQ(list.Text(), "a\r\nb\r\n\r\nc\r\n");
+}
+
+struct TReplaceCase {
+    const char* Name;
+    std::vector<unsigned char> LeadBytes;
+    std::string Text;
+    std::string Pattern;
+    std::string Replacement;
+    std::string Expected;
+};
+
+class ReplaceAllCases : public testing::TestWithParam<TReplaceCase> {};
+
+TEST_P(ReplaceAllCases, ReplacesCountingOccurrences)
+{
+    const TReplaceCase& c = GetParam();
+    TLeadBytesGuard guard(c.LeadBytes);
+    EXPECT_EQ(ReplaceAll(c.Text, c.Pattern, c.Replacement), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ReplaceAllCases, testing::Values(
+    TReplaceCase{"EmptyText", {}, "", "#", ";", ""},
+    TReplaceCase{"NoOccurrence", {}, "abc", "#", ";", "abc"},
+    TReplaceCase{"LeftToRightWithoutOverlap", {}, "     ", "  ", " ", "   "},
+    TReplaceCase{"InsertedTextIsNotSearched", {}, "##", "#", "##", "####"},
+    TReplaceCase{"OccurrenceAtTheEnd", {}, "ab#", "#", ";", "ab;"},
+    TReplaceCase{"SecondByteOfDoubleByteIsSkipped", {0x81}, "\x81#", "#", ";", "\x81#"},
+    TReplaceCase{"EvenLeadRunCounts", {0x81}, "\x81\x81#", "#", ";", "\x81\x81;"},
+    TReplaceCase{"OddLeadRunSkips", {0x81}, "\x81\x81\x81#", "#", ";", "\x81\x81\x81#"},
+    TReplaceCase{"HuntGoesOnAfterSkippedFirstByte", {0x81}, "\x81##", "#", ";", "\x81#;"},
+    TReplaceCase{"RunCountsBackToSearchPositionOnly", {'#'}, "###", "#", ";", ";;;"},
+    TReplaceCase{"LeadBytesOfOtherSetsDoNotCount", {0x82}, "\x81#", "#", ";", "\x81;"},
+    TReplaceCase{"TwoBytePatternAfterLead", {0x81}, "\x81  x  ", "  ", " ", "\x81  x "}),
+    [](const auto& info) { return info.param.Name; });
+
+// A line made of nothing but lead bytes and patterns must not make the search go back over
+// the lead bytes for every occurrence.
+TEST(ReplaceAllLeadBytes, HandlesLongLeadRunsInOnePass)
+{
+    TLeadBytesGuard guard({0x81});
+    std::string text;
+    for (int i = 0; i < 200000; ++i)
+        text += "\x81\x81#";
+    const std::string result = ReplaceAll(text, "#", ";");
+    EXPECT_EQ(result.size(), text.size());
+    EXPECT_EQ(result.substr(0, 6), "\x81\x81;\x81\x81;");
+    EXPECT_EQ(result.find('#'), std::string::npos);
+}
+
+struct TCodesetCase {
+    const char* Codeset;
+    bool HasLeadBytes;
+    int First;
+    int Last;
+};
+
+class LeadBytesOfCodeset : public testing::TestWithParam<TCodesetCase> {};
+
+TEST_P(LeadBytesOfCodeset, GivesTheRangesOfDoubleByteCodePages)
+{
+    const TCodesetCase& c = GetParam();
+    const TLeadByteSet set = LeadBytesForCodeset(c.Codeset);
+    if (!c.HasLeadBytes) {
+        EXPECT_TRUE(set.none());
+        return;
+    }
+    EXPECT_FALSE(set.test(c.First - 1));
+    EXPECT_TRUE(set.test(c.First));
+    EXPECT_TRUE(set.test(c.Last));
+    EXPECT_FALSE(set.test(c.Last + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codesets, LeadBytesOfCodeset, testing::Values(
+    TCodesetCase{"UTF-8", false, 0, 0},
+    TCodesetCase{"ISO-8859-1", false, 0, 0},
+    TCodesetCase{"ANSI_X3.4-1968", false, 0, 0},
+    TCodesetCase{"CP1251", false, 0, 0},
+    TCodesetCase{"SHIFT_JIS", true, 0x81, 0x9F},
+    TCodesetCase{"Shift_JIS", true, 0xE0, 0xFC},
+    TCodesetCase{"CP932", true, 0x81, 0x9F},
+    TCodesetCase{"GBK", true, 0x81, 0xFE},
+    TCodesetCase{"GB18030", true, 0x81, 0xFE},
+    TCodesetCase{"BIG5", true, 0x81, 0xFE},
+    TCodesetCase{"CP949", true, 0x81, 0xFE}));
+
+TEST(LeadBytesOfCodeset, ShiftJisHasAGapBetweenItsRanges)
+{
+    const TLeadByteSet set = LeadBytesForCodeset("SJIS");
+    EXPECT_FALSE(set.test(0xA0));
+    EXPECT_FALSE(set.test(0xDF));
+    EXPECT_EQ(set.count(), (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1));
+}
+
+} // namespace

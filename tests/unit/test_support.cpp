@@ -1,0 +1,82 @@
+#include "test_support.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
+bool Exists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+TTempFolder::TTempFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "zamena-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
+}
+
+TTempFolder::~TTempFolder()
+{
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+}
+
+TScratchMount::TScratchMount(const std::string& options)
+{
+    mounted_ = geteuid() == 0 && mount("zamena-test", folder_.Path().c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+TScratchMount::~TScratchMount()
+{
+    if (mounted_)
+        umount2(folder_.Path().c_str(), MNT_DETACH);
+}
+
+bool TScratchMount::Remount(const std::string& options, bool readOnly)
+{
+    const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
+    return mount("zamena-test", folder_.Path().c_str(), "tmpfs", flags, options.c_str()) == 0;
+}
+
+int RunInChild(const std::string& folder, const std::string& stdinPath, const std::function<int()>& body)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        throw std::runtime_error("fork failed");
+    if (child == 0) {
+        close(STDIN_FILENO);
+        if (!stdinPath.empty() && open(stdinPath.c_str(), O_RDONLY) != STDIN_FILENO)
+            _exit(90);
+        if (chdir(folder.c_str()) != 0)
+            _exit(91);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+// Small helpers for the unit tests: a lead-byte set for the length of one test, and for tests on
+// real files a fresh temporary folder, whole-file reads and writes, a size-limited or read-only
+// tmpfs where the machine lets root mount one, and running code in a child process with its own
+// standard input.
+
+#include "platform/text/lead_bytes.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Sets the process-wide lead bytes for one test and empties them again afterwards.
+class TLeadBytesGuard {
+public:
+    explicit TLeadBytesGuard(const std::vector<unsigned char>& bytes)
+    {
+        TLeadByteSet set;
+        for (unsigned char byte : bytes)
+            set.set(byte);
+        SetLeadBytes(set);
+    }
+    ~TLeadBytesGuard() { SetLeadBytes({}); }
+    TLeadBytesGuard(const TLeadBytesGuard&) = delete;
+    TLeadBytesGuard& operator=(const TLeadBytesGuard&) = delete;
+};
+
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+bool Exists(const std::string& path);
+
+// A temporary folder, removed with everything in it when the object goes.
+class TTempFolder {
+public:
+    TTempFolder();
+    ~TTempFolder();
+    TTempFolder(const TTempFolder&) = delete;
+    TTempFolder& operator=(const TTempFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// A tmpfs mounted on a temporary folder, unmounted when the object goes. Mounting needs root;
+// Mounted() says whether it worked, so a test can skip where it did not.
+class TScratchMount {
+public:
+    explicit TScratchMount(const std::string& options);
+    ~TScratchMount();
+    TScratchMount(const TScratchMount&) = delete;
+    TScratchMount& operator=(const TScratchMount&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    bool Remount(const std::string& options, bool readOnly);
+    std::string operator/(const std::string& name) const { return folder_ / name; }
+
+private:
+    TTempFolder folder_;
+    bool mounted_ = false;
+};
+
+// Runs body in a forked child whose standard input is the file stdinPath ("" leaves it closed)
+// and whose current folder is folder. Returns what body returned (the child's exit status).
+int RunInChild(const std::string& folder, const std::string& stdinPath, const std::function<int()>& body);
