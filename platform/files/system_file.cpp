@@ -21,7 +21,7 @@ constexpr int kMaxGatheredBlocks = kCacheSize / 128;
 struct TSystemFile {
     int fd = -1;
     bool standard = false;
-    TFileType type = TFileType::Unknown;
+    TFileAccess access = TFileAccess::Read;
 
     // Read-ahead and gathering, for regular files only (cache is null otherwise).
     std::unique_ptr<char[]> cache;
@@ -226,12 +226,12 @@ void IgnoreBrokenPipes()
     (void)ignored;
 }
 
-TSystemFile* NewSystemFile(int fd, bool standard)
+TSystemFile* NewSystemFile(int fd, TFileAccess access, bool standard)
 {
     auto* file = new TSystemFile;
     file->fd = fd;
+    file->access = access;
     file->standard = standard;
-    file->type = TypeOfDescriptor(fd);
     if (IsRegularFile(fd))
         file->cache = std::make_unique<char[]>(kCacheSize);
     return file;
@@ -259,7 +259,7 @@ int OpenSystemFile(const std::string& name, TFileAccess access, THandle& handle)
     }
     if (access == TFileAccess::Write)
         IgnoreBrokenPipes();
-    handle = NewSystemFile(fd, false);
+    handle = NewSystemFile(fd, access, false);
     return 0;
 }
 
@@ -268,10 +268,10 @@ THandle StandardHandle(TFileAccess access)
     // Made once: a record bound to a standard stream never closes it, and read-ahead from a
     // redirected standard input must carry on where the previous run stopped. Standard output
     // is never gathered, because nothing closes it to write the gathered blocks out.
-    static TSystemFile* const input = NewSystemFile(STDIN_FILENO, true);
+    static TSystemFile* const input = NewSystemFile(STDIN_FILENO, TFileAccess::Read, true);
     static TSystemFile* const output = [] {
         IgnoreBrokenPipes();
-        TSystemFile* file = NewSystemFile(STDOUT_FILENO, true);
+        TSystemFile* file = NewSystemFile(STDOUT_FILENO, TFileAccess::Write, true);
         file->cache.reset();
         return file;
     }();
@@ -297,7 +297,7 @@ int CloseSystemFile(THandle handle)
     if (handle->standard)
         return 0;
     int code = handle->pendingError;
-    if (handle->cache && code == 0)
+    if (handle->cache && handle->access == TFileAccess::Write && code == 0)
         code = WriteGathered(*handle);
     // The descriptor is gone after close() even when it reports a failure; it is never retried.
     if (close(handle->fd) != 0 && code == 0 && errno != EINTR)
