@@ -1,1 +1,231 @@
-// placeholder
+// The POSIX file services: which Windows code each refusal gets, the sharing rule between
+// handles, opening that never waits, and writes that fail whole blocks at a time.
+
+#include "platform/files/error_codes.h"
+#include "platform/files/system_file.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct TOpenCase {
+    const char* Name;
+    std::function<std::string(const TTempFolder&)> Path;
+    TFileAccess Access;
+    int Code;
+};
+
+class OpenRefusals : public testing::TestWithParam<TOpenCase> {};
+
+TEST_P(OpenRefusals, GiveTheWindowsCode)
+{
+    TTempFolder folder;
+    WriteBytes(folder / "file", "x");
+    std::filesystem::create_directory(folder / "folder");
+    mkfifo((folder / "fifo").c_str(), 0600);
+    THandle handle = nullptr;
+    EXPECT_EQ(OpenSystemFile(GetParam().Path(folder), GetParam().Access, handle), GetParam().Code);
+    EXPECT_EQ(handle, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OpenRefusals, testing::Values(
+    TOpenCase{"MissingFile", [](auto& f) { return f / "missing"; }, TFileAccess::Read, ErrorCode::FileNotFound},
+    TOpenCase{"MissingFileInCurrentFolder", [](auto&) { return std::string("zamena-missing"); }, TFileAccess::Read,
+              ErrorCode::FileNotFound},
+    TOpenCase{"MissingFolderReading", [](auto& f) { return f / "missing/file"; }, TFileAccess::Read,
+              ErrorCode::PathNotFound},
+    TOpenCase{"MissingFolderWriting", [](auto& f) { return f / "missing/file"; }, TFileAccess::Write,
+              ErrorCode::PathNotFound},
+    TOpenCase{"FileUsedAsFolder", [](auto& f) { return f / "file/x"; }, TFileAccess::Read, ErrorCode::PathNotFound},
+    TOpenCase{"NameTooLong", [](auto& f) { return f / std::string(300, 'n'); }, TFileAccess::Write,
+              ErrorCode::PathNotFound},
+    TOpenCase{"NulInsideTheName", [](auto& f) { return f / std::string("file\0tail", 9); }, TFileAccess::Read,
+              ErrorCode::PathNotFound},
+    TOpenCase{"FolderForReading", [](auto& f) { return f / "folder"; }, TFileAccess::Read, ErrorCode::AccessDenied},
+    TOpenCase{"FolderForWriting", [](auto& f) { return f / "folder"; }, TFileAccess::Write, ErrorCode::AccessDenied},
+    TOpenCase{"FifoWithoutReader", [](auto& f) { return f / "fifo"; }, TFileAccess::Write,
+              ErrorCode::GeneralFailure}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST(OpenWithoutWaiting, FifoWithoutWriterReadsAsEmpty)
+{
+    TTempFolder folder;
+    mkfifo((folder / "fifo").c_str(), 0600);
+    THandle handle = nullptr;
+    ASSERT_EQ(OpenSystemFile(folder / "fifo", TFileAccess::Read, handle), 0);
+    EXPECT_EQ(SystemFileType(handle), TFileType::Pipe);
+    char buffer[128];
+    int count = -1;
+    EXPECT_EQ(ReadSystemFile(handle, buffer, sizeof buffer, count), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(CloseSystemFile(handle), 0);
+}
+
+TEST(OpenOnAReadOnlyFileSystem, IsAccessDenied)
+{
+    TScratchMount mount("size=64k");
+    if (!mount.Mounted())
+        GTEST_SKIP() << "needs root to mount a tmpfs";
+    WriteBytes(mount / "file", "x");
+    ASSERT_TRUE(mount.Remount("size=64k", true));
+    THandle handle = nullptr;
+    EXPECT_EQ(OpenSystemFile(mount / "file", TFileAccess::Write, handle), ErrorCode::AccessDenied);
+    EXPECT_EQ(OpenSystemFile(mount / "new", TFileAccess::Write, handle), ErrorCode::AccessDenied);
+    EXPECT_EQ(ReadBytes(mount / "file"), "x");
+}
+
+// Others may read a file while it is open; nobody else may write it, under any of its names.
+struct TSharingCase {
+    const char* Name;
+    TFileAccess First;
+    TFileAccess Second;
+    const char* SecondName;  // "file", or a link to it
+    int Code;
+};
+
+class Sharing : public testing::TestWithParam<TSharingCase> {};
+
+TEST_P(Sharing, LetsOthersReadButNotWrite)
+{
+    TTempFolder folder;
+    WriteBytes(folder / "file", "contents");
+    std::filesystem::create_symlink(folder / "file", folder / "symlink");
+    std::filesystem::create_hard_link(folder / "file", folder / "hardlink");
+    THandle first = nullptr;
+    THandle second = nullptr;
+    ASSERT_EQ(OpenSystemFile(folder / "file", GetParam().First, first), 0);
+    EXPECT_EQ(OpenSystemFile(folder / GetParam().SecondName, GetParam().Second, second), GetParam().Code);
+    if (second)
+        CloseSystemFile(second);
+    CloseSystemFile(first);
+    if (GetParam().First == TFileAccess::Read)
+        EXPECT_EQ(ReadBytes(folder / "file"), "contents") << "a refused writer must not empty the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Handles, Sharing, testing::Values(
+    TSharingCase{"TwoReaders", TFileAccess::Read, TFileAccess::Read, "file", 0},
+    TSharingCase{"WriterAfterReader", TFileAccess::Read, TFileAccess::Write, "file", ErrorCode::SharingViolation},
+    TSharingCase{"WriterThroughSymlink", TFileAccess::Read, TFileAccess::Write, "symlink",
+                 ErrorCode::SharingViolation},
+    TSharingCase{"WriterThroughHardLink", TFileAccess::Read, TFileAccess::Write, "hardlink",
+                 ErrorCode::SharingViolation},
+    TSharingCase{"ReaderAfterWriter", TFileAccess::Write, TFileAccess::Read, "hardlink",
+                 ErrorCode::SharingViolation}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST(SharingAfterClose, FileCanBeOpenedAgain)
+{
+    TTempFolder folder;
+    THandle handle = nullptr;
+    ASSERT_EQ(OpenSystemFile(folder / "file", TFileAccess::Write, handle), 0);
+    EXPECT_EQ(CloseSystemFile(handle), 0);
+    ASSERT_EQ(OpenSystemFile(folder / "file", TFileAccess::Write, handle), 0);
+    EXPECT_EQ(CloseSystemFile(handle), 0);
+}
+
+std::string Block(int index) { return std::string(128, static_cast<char>('A' + index % 26)); }
+
+// A device that refuses every write gets it refused at once, not gathered.
+TEST(Writing, FullDeviceRefusesTheFirstBlock)
+{
+    THandle handle = nullptr;
+    ASSERT_EQ(OpenSystemFile("/dev/full", TFileAccess::Write, handle), 0);
+    EXPECT_EQ(SystemFileType(handle), TFileType::Char);
+    EXPECT_EQ(WriteSystemFile(handle, Block(0).data(), 128), ErrorCode::DiskFull);
+    EXPECT_EQ(CloseSystemFile(handle), 0);
+}
+
+// A file system that fills up in the middle of a gathered write: the file is cut back to the
+// whole blocks that reached it, and the failure is told at the next call or at close.
+class WritingToAFullDisk : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!mount.Mounted())
+            GTEST_SKIP() << "needs root to mount a tmpfs";
+        ASSERT_EQ(OpenSystemFile(mount / "out", TFileAccess::Write, handle), 0);
+    }
+    // Hands over blocks until one is refused; returns how many were taken.
+    int WriteUntilRefused(int limit, int& code)
+    {
+        for (int index = 0; index < limit; ++index) {
+            code = WriteSystemFile(handle, Block(index).data(), 128);
+            if (code != 0)
+                return index;
+        }
+        code = 0;
+        return limit;
+    }
+    void ExpectWholeBlocksOnly()
+    {
+        const std::string written = ReadBytes(mount / "out");
+        ASSERT_GT(written.size(), 0u);
+        ASSERT_EQ(written.size() % 128, 0u);
+        for (size_t block = 0; block < written.size() / 128; ++block)
+            ASSERT_EQ(written.substr(block * 128, 128), Block(static_cast<int>(block)));
+    }
+
+    TScratchMount mount{"size=24k"};
+    THandle handle = nullptr;
+};
+
+TEST_F(WritingToAFullDisk, ToldAtTheNextCall)
+{
+    int code = 0;
+    const int taken = WriteUntilRefused(2000, code);
+    EXPECT_EQ(code, ErrorCode::DiskFull);
+    EXPECT_GT(taken, 24 * 1024 / 128) << "blocks are gathered, so more are taken than fit";
+    EXPECT_EQ(CloseSystemFile(handle), 0);
+    ExpectWholeBlocksOnly();
+    EXPECT_EQ(ReadBytes(mount / "out").size(), 24u * 1024);
+}
+
+TEST_F(WritingToAFullDisk, ToldAtClose)
+{
+    int code = 0;
+    EXPECT_EQ(WriteUntilRefused(300, code), 300);  // 37.5 KiB: gathered, none written yet
+    EXPECT_EQ(CloseSystemFile(handle), ErrorCode::DiskFull);
+    ExpectWholeBlocksOnly();
+}
+
+struct TStandardInputCase {
+    const char* Name;
+    bool Redirected;  // from a regular file; otherwise standard input is closed
+    int Code;
+};
+
+class StandardInput : public testing::TestWithParam<TStandardInputCase> {};
+
+TEST_P(StandardInput, ReadsTheRedirectedFileOrFailsWhenClosed)
+{
+    TTempFolder folder;
+    const std::string text(300, 's');
+    WriteBytes(folder / "stdin", text);
+    const int status = RunInChild(folder.Path(), GetParam().Redirected ? folder / "stdin" : "", [&] {
+        THandle input = StandardHandle(TFileAccess::Read);
+        std::string got;
+        char buffer[128];
+        int count = 0;
+        do {
+            if (const int code = ReadSystemFile(input, buffer, sizeof buffer, count))
+                return code;
+            got.append(buffer, static_cast<size_t>(count));
+        } while (count > 0);
+        return got == text ? 0 : 99;
+    });
+    EXPECT_EQ(status, GetParam().Code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, StandardInput, testing::Values(
+    TStandardInputCase{"RedirectedFromAFile", true, 0},
+    TStandardInputCase{"Closed", false, ErrorCode::InvalidHandle}),
+    [](const auto& info) { return info.param.Name; });
+
+} // namespace
