@@ -1,0 +1,96 @@
+#include "child_process.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <system_error>
+
+extern char** environ;
+
+namespace {
+
+// This process's environment with the locale forced to C.
+std::vector<std::string> ChildEnvironment()
+{
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string variable = *entry;
+        if (variable.rfind("LC_", 0) != 0 && variable.rfind("LANG=", 0) != 0)
+            result.push_back(variable);
+    }
+    result.push_back("LC_ALL=C");
+    return result;
+}
+
+std::vector<char*> PointersTo(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : strings)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+class TFileActions {
+public:
+    TFileActions() { posix_spawn_file_actions_init(&actions_); }
+    ~TFileActions() { posix_spawn_file_actions_destroy(&actions_); }
+    TFileActions(const TFileActions&) = delete;
+    TFileActions& operator=(const TFileActions&) = delete;
+
+    void Redirect(int fd, const std::string& path, int flags)
+    {
+        if (const int error = posix_spawn_file_actions_addopen(&actions_, fd, path.c_str(), flags, 0644))
+            throw std::system_error(error, std::generic_category(), "cannot redirect to " + path);
+    }
+    const posix_spawn_file_actions_t* Get() const { return &actions_; }
+
+private:
+    posix_spawn_file_actions_t actions_;
+};
+
+} // namespace
+
+bool TChildRun::Succeeded() const { return WIFEXITED(Status) && WEXITSTATUS(Status) == 0; }
+
+std::string TChildRun::HowItEnded() const
+{
+    if (WIFEXITED(Status))
+        return "exit code " + std::to_string(WEXITSTATUS(Status));
+    if (WIFSIGNALED(Status))
+        return "signal " + std::to_string(WTERMSIG(Status));
+    return "status " + std::to_string(Status);
+}
+
+TChildRun RunChild(const std::vector<std::string>& arguments, const std::string& inputPath,
+                   const std::string& outputPath)
+{
+    TFileActions actions;
+    actions.Redirect(0, inputPath.empty() ? "/dev/null" : inputPath, O_RDONLY);
+    if (!outputPath.empty())
+        actions.Redirect(1, outputPath, O_WRONLY | O_CREAT | O_TRUNC);
+    std::vector<std::string> argumentCopy = arguments;
+    std::vector<std::string> environment = ChildEnvironment();
+    std::vector<char*> argv = PointersTo(argumentCopy);
+    std::vector<char*> envp = PointersTo(environment);
+
+    TChildRun run;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (const int error = posix_spawnp(&pid, argv[0], actions.Get(), nullptr, argv.data(), envp.data()))
+        throw std::system_error(error, std::generic_category(), "cannot start " + arguments[0]);
+    struct rusage usage {};
+    while (wait4(pid, &run.Status, 0, &usage) < 0) {
+        if (errno != EINTR)
+            throw std::system_error(errno, std::generic_category(), "cannot wait for " + arguments[0]);
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    run.Seconds = elapsed.count();
+    run.PeakKiB = usage.ru_maxrss;
+    return run;
+}
