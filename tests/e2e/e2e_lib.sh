@@ -1,0 +1,246 @@
+# Shared steps of the end-to-end tests. Each test runs the real program on a virtual display of
+# its own (Xvfb), in a temp folder of its own, and drives it with xdotool from the keyboard, as
+# a person would. Everything started here is stopped here; every wait is bounded by the step
+# limit and by the test's time budget, and a failure ends the test with a screenshot and the
+# program's output instead of a hang. The scenarios themselves (what to press, what to expect)
+# live in the test scripts, not here.
+#
+# A test script sources this file and calls e2e_begin with its name, its time budget in seconds
+# and the three arguments CTest passes: the program, the window-close helper and the folder for
+# screenshots.
+
+set -euo pipefail
+
+readonly E2E_SCREEN="1600x1024x24"
+readonly E2E_STEP_SECONDS=10  # the longest one window may take to come up or go away
+readonly E2E_SETTLE_SECONDS=0.3  # keys sent sooner after a modal window closed get lost
+readonly E2E_MAIN_WINDOW='^Form1$'
+readonly E2E_DIALOG_WINDOW='^Open$'
+readonly E2E_BOX_WINDOW='^zamena$'  # the failure box is captioned with the application title
+
+e2e_begin() {  # NAME BUDGET_SECONDS PROGRAM CLOSE_HELPER SHOTS_FOLDER
+    E2E_NAME=$1
+    E2E_BUDGET=$2
+    E2E_PROGRAM=$3
+    E2E_CLOSE_HELPER=$4
+    E2E_SHOTS=$5
+    E2E_XVFB_PID=""
+    E2E_PROGRAM_PID=""
+    E2E_MAIN=""
+    E2E_SHOT_COUNT=0
+    SECONDS=0
+    E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/zamena-e2e-$E2E_NAME.XXXXXX")
+    E2E_FILES="$E2E_WORK/files"  # the program's current folder and the home of the test files
+    mkdir -p "$E2E_FILES" "$E2E_WORK/home" "$E2E_WORK/runtime" "$E2E_SHOTS"
+    chmod 700 "$E2E_WORK/runtime"
+    rm -f "$E2E_SHOTS/$E2E_NAME"-*.png
+    trap e2e_end EXIT
+    trap 'e2e_fail "interrupted"' INT TERM
+    e2e_start_display
+}
+
+e2e_start_display() {
+    Xvfb -displayfd 3 -screen 0 "$E2E_SCREEN" -nolisten tcp -noreset \
+        3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    e2e_poll "the virtual display to start" grep -q '^[0-9]' "$E2E_WORK/display"
+    export DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
+}
+
+# Stops whatever is still running and removes the temp folder, keeping the test's exit code.
+e2e_end() {
+    local status=$?
+    trap - EXIT INT TERM
+    e2e_stop "$E2E_PROGRAM_PID"
+    e2e_stop "$E2E_XVFB_PID"
+    rm -rf "$E2E_WORK"
+    exit "$status"
+}
+
+e2e_stop() {  # PID
+    [[ -n $1 ]] || return 0
+    kill -TERM "$1" 2>/dev/null || return 0
+    local tries
+    for tries in {1..40}; do
+        e2e_is_running "$1" || break
+        sleep 0.05
+    done
+    kill -KILL "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
+e2e_fail() {  # MESSAGE
+    echo "FAIL [$E2E_NAME after ${SECONDS}s]: $1" >&2
+    if [[ -n ${DISPLAY:-} ]]; then
+        import -window root "$E2E_SHOTS/$E2E_NAME-failure.png" 2>/dev/null \
+            && echo "screenshot: $E2E_SHOTS/$E2E_NAME-failure.png" >&2
+    fi
+    if [[ -s $E2E_WORK/program.log ]]; then
+        echo "--- program output ---" >&2
+        tail -n 30 "$E2E_WORK/program.log" >&2
+    fi
+    exit 1
+}
+
+e2e_limit_step() {  # sets E2E_LIMIT to what the next wait may take: the step limit or what is left
+    local left=$((E2E_BUDGET - SECONDS))
+    ((left > 0)) || e2e_fail "the time budget of ${E2E_BUDGET}s is used up"
+    E2E_LIMIT=$((left < E2E_STEP_SECONDS ? left : E2E_STEP_SECONDS))
+}
+
+e2e_poll() {  # WHAT COMMAND...: runs COMMAND until it succeeds, within the step limit
+    local what=$1
+    shift
+    e2e_limit_step
+    local deadline=$((SECONDS + E2E_LIMIT))
+    until "$@"; do
+        ((SECONDS < deadline)) || e2e_fail "timed out waiting for $what"
+        sleep 0.05
+    done
+}
+
+e2e_is_running() {  # PID: alive and not yet a zombie waiting to be reaped
+    local state
+    state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 1
+    [[ $state != Z ]]
+}
+
+# Starts the program in the files folder with an environment of its own: no desktop theme
+# (which could bring a native file dialog that xdotool cannot type into), a UTF-8 locale, and
+# a home of its own so the file dialog's remembered state never leaks between runs. With
+# INPUT_FILE its bytes are piped into the program's standard input. Waits for the main window.
+e2e_start_program() {  # [INPUT_FILE]
+    local -a run=(env -u QT_QPA_PLATFORMTHEME -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION
+        QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 HOME="$E2E_WORK/home"
+        XDG_CONFIG_HOME="$E2E_WORK/home/.config" XDG_RUNTIME_DIR="$E2E_WORK/runtime"
+        "$E2E_PROGRAM")
+    if [[ $# -gt 0 ]]; then
+        cat "$1" | (cd "$E2E_FILES" && exec "${run[@]}") >"$E2E_WORK/program.log" 2>&1 &
+    else
+        (cd "$E2E_FILES" && exec "${run[@]}") </dev/null >"$E2E_WORK/program.log" 2>&1 &
+    fi
+    E2E_PROGRAM_PID=$!
+    e2e_wait_window E2E_MAIN "$E2E_MAIN_WINDOW"
+    e2e_shot main-window
+}
+
+e2e_wait_window() {  # VARIABLE NAME_REGEX: stores the id of the visible window so named
+    local found
+    e2e_limit_step
+    found=$(timeout "$E2E_LIMIT" xdotool search --sync --onlyvisible --name "$2" \
+        | head -n 1) || true
+    [[ -n $found ]] || e2e_fail "no window named '$2' came up"
+    printf -v "$1" '%s' "$found"
+}
+
+e2e_window_hidden() {  # NAME_REGEX WINDOW
+    ! xdotool search --onlyvisible --name "$1" | grep -qx "$2"
+}
+
+e2e_wait_window_gone() {  # NAME_REGEX WINDOW
+    e2e_poll "the window '$1' to go away" e2e_window_hidden "$1" "$2"
+}
+
+e2e_focus() {  # WINDOW: without a window manager keys go nowhere until a window has the focus
+    e2e_limit_step
+    timeout "$E2E_LIMIT" xdotool windowfocus --sync "$1" \
+        || e2e_fail "window $1 did not take the focus"
+}
+
+e2e_keys() {  # KEY...
+    xdotool key --delay 60 "$@"
+}
+
+e2e_type() {  # TEXT
+    xdotool type --delay 30 "$1"
+}
+
+e2e_shot() {  # STEP_NAME: the screen as it is now, numbered in the order taken
+    E2E_SHOT_COUNT=$((E2E_SHOT_COUNT + 1))
+    import -window root "$(printf '%s/%s-%02d-%s.png' "$E2E_SHOTS" "$E2E_NAME" \
+        "$E2E_SHOT_COUNT" "$1")" || e2e_fail "screenshot '$1' failed"
+}
+
+# Gives the main window the focus back after a modal window closed, then sends the keys.
+e2e_keys_to_main() {  # KEY...
+    sleep "$E2E_SETTLE_SECONDS"
+    e2e_focus "$E2E_MAIN"
+    e2e_keys "$@"
+}
+
+# Chooses PATH in the file dialog: KEYS press "Выбор файла" from wherever the focus is, the
+# path is typed over whatever the name field holds, and Return confirms it.
+e2e_choose_file() {  # PATH KEY...
+    local path=$1 dialog
+    shift
+    e2e_keys_to_main "$@"
+    e2e_wait_window dialog "$E2E_DIALOG_WINDOW"
+    e2e_focus "$dialog"
+    sleep "$E2E_SETTLE_SECONDS"
+    e2e_keys ctrl+a
+    e2e_type "$path"
+    e2e_shot file-typed
+    e2e_keys Return
+    e2e_wait_window_gone "$E2E_DIALOG_WINDOW" "$dialog"
+}
+
+# Opens the file dialog with KEYS and leaves it with Esc, choosing nothing.
+e2e_cancel_file_dialog() {  # KEY...
+    local dialog
+    e2e_keys_to_main "$@"
+    e2e_wait_window dialog "$E2E_DIALOG_WINDOW"
+    e2e_focus "$dialog"
+    sleep "$E2E_SETTLE_SECONDS"
+    e2e_keys Escape
+    e2e_wait_window_gone "$E2E_DIALOG_WINDOW" "$dialog"
+}
+
+# Waits for the failure box, photographs it, presses OK with Return and checks that the box
+# went and the program goes on with its main window open.
+e2e_dismiss_failure_box() {  # SHOT_NAME
+    local box
+    e2e_wait_window box "$E2E_BOX_WINDOW"
+    e2e_focus "$box"
+    e2e_shot "$1"
+    e2e_keys Return
+    e2e_wait_window_gone "$E2E_BOX_WINDOW" "$box"
+    e2e_expect_running
+}
+
+e2e_expect_running() {
+    e2e_is_running "$E2E_PROGRAM_PID" || e2e_fail "the program ended; it should still run"
+    ! e2e_window_hidden "$E2E_MAIN_WINDOW" "$E2E_MAIN" || e2e_fail "the main window is gone"
+}
+
+e2e_program_ended() {
+    ! e2e_is_running "$E2E_PROGRAM_PID"
+}
+
+# Waits for the program to end, then checks its exit code and that its window went with it.
+e2e_expect_exit() {  # CODE
+    local code=0
+    e2e_poll "the program to end" e2e_program_ended
+    wait "$E2E_PROGRAM_PID" || code=$?
+    E2E_PROGRAM_PID=""
+    ((code == $1)) || e2e_fail "the program ended with exit code $code, expected $1"
+    e2e_window_hidden "$E2E_MAIN_WINDOW" "$E2E_MAIN" || e2e_fail "the main window outlived the program"
+}
+
+# Compares FILE byte for byte with the bytes that printf makes of FORMAT.
+e2e_expect_bytes() {  # FILE FORMAT
+    local expected="$E2E_WORK/expected"
+    # shellcheck disable=SC2059  # the format is the expected content, escapes included
+    printf "$2" >"$expected"
+    [[ -f $1 && ! -L $1 ]] || e2e_fail "$1 is not a plain file"
+    if ! cmp -s "$expected" "$1"; then
+        echo "expected bytes:" >&2
+        od -An -c "$expected" >&2
+        echo "bytes in $1:" >&2
+        od -An -c "$1" >&2
+        e2e_fail "$1 does not hold the expected bytes"
+    fi
+}
+
+e2e_expect_no_file() {  # FILE
+    [[ ! -e $1 && ! -L $1 ]] || e2e_fail "$1 should not exist"
+}
