@@ -2,7 +2,7 @@
 
 #include "platform/exceptions/exceptions.h"
 
-thread_local int PendingIoError = 0;
+thread_local constinit int PendingIoError = 0;
 
 std::string IoErrorMessage(int code)
 {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-extern thread_local int PendingIoError;
+extern thread_local constinit int PendingIoError;
 
 // The user's message for a code: the ones with a text of their own, "I/O error N" otherwise.
 std::string IoErrorMessage(int code);

@@ -286,6 +286,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, CheckIoErrorMessages, testing::Values(
     TMessageCase{101, "Disk full"},
     TMessageCase{105, "I/O error 105"},
     TMessageCase{106, "Invalid numeric input"},
-    TMessageCase{112, "I/O error 112"}));
+    TMessageCase{112, "I/O error 112"}),
+    [](const auto& info) { return "Code" + std::to_string(info.param.Code); });
 
 } // namespace

@@ -105,8 +105,9 @@ TEST_P(Sharing, LetsOthersReadButNotWrite)
     if (second)
         CloseSystemFile(second);
     CloseSystemFile(first);
-    if (GetParam().First == TFileAccess::Read)
+    if (GetParam().First == TFileAccess::Read) {
         EXPECT_EQ(ReadBytes(folder / "file"), "contents") << "a refused writer must not empty the file";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Handles, Sharing, testing::Values(

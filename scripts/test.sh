@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: the unit, window and
+# end-to-end tests of the normal build, then the unit tests again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer. Ends with the line "N passed, N failed".
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh || exit 1
+
+jobs=$(nproc)
+passed=0
+failed=0
+
+# Runs ctest in a build folder and adds its counts to the totals.
+run_tests() {
+    local folder=$1
+    local log="$folder/ctest.log"
+    ctest --test-dir "$folder" -j"$jobs" --output-on-failure --timeout 300 2>&1 | tee "$log"
+    local summary
+    summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+    if [ -z "$summary" ]; then
+        echo "ctest in $folder gave no summary"
+        failed=$((failed + 1))
+        return
+    fi
+    local failing total
+    failing=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$summary")
+    total=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$summary")
+    passed=$((passed + total - failing))
+    failed=$((failed + failing))
+}
+
+build() {
+    local folder=$1
+    shift
+    cmake -S . -B "$folder" "$@" >/dev/null && cmake --build "$folder" -j"$jobs"
+}
+
+if build build -DCMAKE_BUILD_TYPE=Release; then
+    run_tests build
+else
+    echo "the build failed"
+    failed=$((failed + 1))
+fi
+
+if build build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAMENA_WITH_QT=OFF -DZAMENA_SANITIZE=ON; then
+    run_tests build-sanitize
+else
+    echo "the sanitizer build failed"
+    failed=$((failed + 1))
+fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
