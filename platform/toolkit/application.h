@@ -1,0 +1,68 @@
+#pragma once
+
+// The application object, one per process, reached as Application. It opens the window
+// system, takes the locale from the environment, derives the application title from the
+// program file's name and carries the icon MAINICON. It creates forms (the first one becomes
+// the main form), runs the event loop until the main form is closed, and shows every failure
+// that escapes an event handler in the failure display. It installs no hooks of the program.
+
+#include "platform/toolkit/component.h"
+#include "platform/toolkit/form.h"
+
+#include <memory>
+#include <string>
+#include <type_traits>
+
+class Exception;
+class TQtApplication;
+
+class TApplication : public TComponent {
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    // The program installs no initialization hook, so there is nothing to call.
+    void Initialize() {}
+
+    // Creates a form owned by the application into reference; reference stays null when the
+    // construction fails, and the failure goes on to the caller.
+    template <class TFormClass>
+    void CreateForm(TFormClass*& reference)
+    {
+        static_assert(std::is_base_of_v<TForm, TFormClass>);
+        reference = nullptr;
+        reference = new TFormClass(this);
+    }
+
+    // Shows the main form as the start-up show request says and runs the event loop until
+    // the main form is closed. Returns at once when there is no main form.
+    void Run();
+
+    // Ends the event loop once the current handler has returned.
+    void Terminate();
+
+    // The first form created by the application that still exists.
+    TForm* MainForm() const;
+
+    const std::string& Title() const { return title_; }
+
+    // The failure display: the message (see FailureDisplayText) in a box captioned with the
+    // title, with one OK button and the error icon, modal over the program's windows. Returns
+    // when the user has closed it, with the active window and the focus as before.
+    void ShowException(const Exception& failure);
+
+    // Shows the failure being handled; call only inside a catch block.
+    void HandleException();
+
+    // The start-up show request: 3 maximizes the main form, 7 minimizes it, any other shows it
+    // normally. Linux hands a program none, so it is the default (10) unless a test sets it.
+    void SetShowRequest(int request) { showRequest_ = request; }
+
+private:
+    std::unique_ptr<TQtApplication> qtApplication_;
+    std::string title_;
+    int showRequest_ = 10;
+    bool running_ = false;
+};
+
+extern TApplication* Application;

@@ -1,0 +1,63 @@
+#include "form.h"
+
+#include "application.h"
+#include "form_layout.h"
+#include "form_scaling.h"
+#include "form_window.h"
+#include "platform/exceptions/exceptions.h"
+
+#include <QString>
+
+TForm::TForm(TComponent* Owner) : TComponent(Owner), window_(std::make_unique<TFormWindow>(*this)) {}
+
+TForm::~TForm()
+{
+    // The controls' widgets live in the window, so they go first.
+    DestroyComponents();
+}
+
+void TForm::Show()
+{
+    switch (windowState_) {
+    case wsMaximized:
+        window_->showMaximized();
+        break;
+    case wsMinimized:
+        window_->showMinimized();
+        break;
+    case wsNormal:
+        window_->showNormal();
+        break;
+    }
+}
+
+void TForm::Close()
+{
+    if (Application && Application->MainForm() == this)
+        Application->Terminate();
+    else
+        window_->hide();
+}
+
+void TForm::SetName(const std::string& name)
+{
+    TComponent::SetName(name);
+    window_->setObjectName(QString::fromStdString(name));
+}
+
+const TNotifyEvent* TForm::FindHandler(const std::string& name) const
+{
+    const auto found = handlers_.find(name);
+    return found == handlers_.end() ? nullptr : &found->second;
+}
+
+void TForm::OverrideTextHeight(int height) { SetTextHeightOverride(height); }
+
+void TForm::LoadLayout(const std::string& resourceName) { BuildFormFromLayout(*this, resourceName); }
+
+void TForm::AddHandler(const std::string& name, TNotifyEvent handler) { handlers_[name] = std::move(handler); }
+
+void TForm::FailToBind(const std::string& name) const
+{
+    throw Exception("The layout of " + Name() + " has no component " + name + " of the expected class");
+}

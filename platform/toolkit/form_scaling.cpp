@@ -1,0 +1,62 @@
+#include "form_scaling.h"
+
+#include "control.h"
+#include "control_impl.h"
+#include "form.h"
+#include "form_window.h"
+
+#include <QFontMetrics>
+
+namespace {
+
+int gTextHeightOverride = 0;
+
+// value * numerator / denominator, rounded half away from zero.
+int MulDiv(int value, int numerator, int denominator)
+{
+    const long long product = static_cast<long long>(value) * numerator;
+    const long long half = denominator / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+}
+
+int MeasuredTextHeight(const QWidget& window)
+{
+    if (gTextHeightOverride != 0)
+        return gTextHeightOverride;
+    return QFontMetrics(window.font()).size(Qt::TextSingleLine, QStringLiteral("0")).height();
+}
+
+void ScaleOwnFont(QWidget& widget, int measured, int designed)
+{
+    if (!widget.testAttribute(Qt::WA_SetFont))
+        return;
+    QFont font = widget.font();
+    font.setPixelSize(MulDiv(font.pixelSize(), measured, designed));
+    widget.setFont(font);
+}
+
+void ScaleControl(TControl& control, int measured, int designed)
+{
+    const int left = MulDiv(control.Left(), measured, designed);
+    const int top = MulDiv(control.Top(), measured, designed);
+    const int right = MulDiv(control.Left() + control.Width(), measured, designed);
+    const int bottom = MulDiv(control.Top() + control.Height(), measured, designed);
+    ScaleOwnFont(*control.Impl().Widget, measured, designed);
+    control.SetBounds(left, top, right - left, bottom - top);
+}
+
+} // namespace
+
+void SetTextHeightOverride(int height) { gTextHeightOverride = height; }
+
+void ScaleFormControls(TForm& form, int designedTextHeight)
+{
+    const int measured = MeasuredTextHeight(form.Window());
+    if (measured == designedTextHeight)
+        return;
+    for (TComponent* component : form.Components()) {
+        if (auto* control = dynamic_cast<TControl*>(component))
+            ScaleControl(*control, measured, designedTextHeight);
+    }
+}
+

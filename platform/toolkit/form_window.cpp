@@ -1,0 +1,76 @@
+#include "form_window.h"
+
+#include "form.h"
+
+#include <QCloseEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+bool IsBoundsEvent(const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A control counts unless it was hidden on purpose; before the window is first shown every
+// control is still hidden by Qt.
+bool IsShownWithWindow(const QWidget& control)
+{
+    return !control.isHidden() || !control.testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+} // namespace
+
+TFormWindow::TFormWindow(TForm& form)
+    : form_(form), scrollArea_(new QScrollArea(this)), clientArea_(new QWidget)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scrollArea_);
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
+    scrollArea_->setWidgetResizable(true);
+    scrollArea_->setWidget(clientArea_);
+    setAutoFillBackground(true);
+}
+
+void TFormWindow::AddControl(QWidget& control)
+{
+    control.setParent(clientArea_);
+    control.installEventFilter(this);
+    UpdateScrollExtents();
+}
+
+void TFormWindow::closeEvent(QCloseEvent* event)
+{
+    // The form decides: the main form ends the application and stays on screen until then.
+    event->ignore();
+    form_.Close();
+}
+
+bool TFormWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (IsBoundsEvent(*event))
+        UpdateScrollExtents();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormWindow::UpdateScrollExtents()
+{
+    QSize extents(0, 0);
+    for (QWidget* control : clientArea_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (IsShownWithWindow(*control))
+            extents = extents.expandedTo(QSize(control->geometry().right() + 1, control->geometry().bottom() + 1));
+    }
+    clientArea_->setMinimumSize(extents);
+    clientArea_->resize(extents.expandedTo(scrollArea_->viewport()->size()));
+}

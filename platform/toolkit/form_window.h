@@ -1,0 +1,32 @@
+#pragma once
+
+// The top-level widget of a form. Its client area scrolls: the scrolled extents are the right
+// and bottom edges of the controls placed on it, worked out again whenever a control moves,
+// resizes, shows or hides, and a scroll bar comes up only when an extent exceeds the visible
+// area. Nothing on it is moved to make room. Closing it by the title bar asks the form.
+
+#include <QWidget>
+
+class QScrollArea;
+class TForm;
+
+class TFormWindow : public QWidget {
+public:
+    explicit TFormWindow(TForm& form);
+
+    QWidget& ClientArea() const { return *clientArea_; }
+
+    // Puts a control's widget on the client area and follows its bounds.
+    void AddControl(QWidget& control);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void UpdateScrollExtents();
+
+    TForm& form_;
+    QScrollArea* scrollArea_;
+    QWidget* clientArea_;
+};

@@ -1,0 +1,19 @@
+#include "program_start.h"
+
+#include "application.h"
+#include "startup_failure.h"
+
+#include <memory>
+
+int RunProgram(int& argc, char** argv, void (*startBlock)())
+{
+    std::unique_ptr<TApplication> application;
+    try {
+        application = std::make_unique<TApplication>(argc, argv);
+        startBlock();
+    } catch (...) {
+        // C++ failures carry no code address; the report names the start block they left.
+        return ReportStartupFailure(reinterpret_cast<const void*>(startBlock));
+    }
+    return 0;
+}
