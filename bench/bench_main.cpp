@@ -67,7 +67,7 @@ void MeasureThroughput(const TOptions& options, const TTempFolder& folder, std::
     WriteCorpus(corpus, options.CorpusMiB * kMiB);
     const std::vector<TContender> contenders = MakeContenders(corpus, folder.Path());
     Phase("timing the contenders");
-    const std::vector<double> best = BestSeconds(contenders, options.Repetitions);
+    const std::vector<TTiming> best = BestTimings(contenders, options.Repetitions);
     Phase("comparing the outputs");
     CheckContenderOutputs(contenders, corpus, checks);
     PrintThroughput(contenders, best, std::filesystem::file_size(corpus), options.Repetitions);

@@ -58,7 +58,7 @@ public:
             return AppendPathList(out);
         if (kind < 780)
             return AppendWithInlineComment(out);
-        if (kind < 980)
+        if (kind < 985)
             return AppendUntouched(out);
         if (kind < 990)
             return AppendLong(out);
@@ -189,7 +189,7 @@ private:
 
     void AppendLong(std::string& out)
     {
-        const std::size_t length = random_.Between(300, 6000);
+        const std::size_t length = random_.Between(256, 4096);
         const std::size_t start = out.size();
         if (random_.Chance(50)) {
             out += "hosts = ";

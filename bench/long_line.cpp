@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 
@@ -42,7 +43,7 @@ const std::string kLeadRewrittenUnit = LeadByteUnit(true);
 
 const TLineKind kKinds[] = {
     {"config-like", false, "key  =   value # note ;/usr/lib;/opt ##x  #/y\tz", "key = value ;note /usr/lib/opt ;;x /y\tz"},
-    {"0x81 and #, lead 0x81", true, kLeadUnit, kLeadRewrittenUnit},
+    {"0x81 and #, lead {0x81}", true, kLeadUnit, kLeadRewrittenUnit},
 };
 
 std::string Repeat(std::string_view unit, std::size_t count)
@@ -84,6 +85,12 @@ std::string ReadFile(const std::string& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+void KeepBest(TTiming& best, const TTiming& timing)
+{
+    best.Wall = std::min(best.Wall, timing.Wall);
+    best.Processor = std::min(best.Processor, timing.Processor);
+}
+
 TLongLineResult Measure(const TLineKind& kind, std::size_t length, int repetitions, const std::string& folder)
 {
     const std::size_t units = length / kind.Unit.size();
@@ -93,14 +100,15 @@ TLongLineResult Measure(const TLineKind& kind, std::size_t length, int repetitio
     WriteFile(path, line);
 
     const TLeadBytesFor leadBytes(kind.LeadByte81);
-    TLongLineResult result{std::string(kind.Name), line.size(), 1e9, 1e9, true, true};
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    TLongLineResult result{std::string(kind.Name), line.size(), {kNone, kNone}, {kNone, kNone}, true, true};
     for (int repetition = 0; repetition < repetitions; ++repetition) {
         CurrentLine = line;
-        result.RewriteSeconds = std::min(result.RewriteSeconds, SecondsOf([] { RewriteLine(); }));
+        KeepBest(result.Rewrite, TimingOf([] { RewriteLine(); }));
         result.RewriteCorrect = result.RewriteCorrect && CurrentLine == rewritten;
         CurrentLine.clear();
         CurrentLine.shrink_to_fit();
-        result.RunSeconds = std::min(result.RunSeconds, SecondsOf([&] { RunConversion(path); }));
+        KeepBest(result.Run, TimingOf([&] { RunConversion(path); }));
         result.RunCorrect = result.RunCorrect && ReadFile(path + "+") == rewritten + "\r\n";
     }
     CurrentLine.clear();

@@ -7,6 +7,8 @@
 // over without searching back. Each is timed as RewriteLine alone and as a whole run on a file
 // holding just that line, and both results are checked against the line's known rewriting.
 
+#include "stopwatch.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -14,8 +16,8 @@
 struct TLongLineResult {
     std::string Kind;
     std::size_t Bytes = 0;
-    double RewriteSeconds = 0;  // best of the repetitions
-    double RunSeconds = 0;      // best of the repetitions
+    TTiming Rewrite;  // best of the repetitions
+    TTiming Run;      // best of the repetitions
     bool RewriteCorrect = false;
     bool RunCorrect = false;
 };

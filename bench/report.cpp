@@ -13,35 +13,43 @@ const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 
 void PrintHeading(const char* title) { std::printf("\n== %s ==\n", title); }
 
-void PrintTargets(const std::vector<double>& best)
+// The targets are judged on wall time; the same ratio in processor time follows in brackets.
+void PrintTargets(const std::vector<TTiming>& best)
 {
-    const double conversion = best[kConversion];
-    const double fasterThanSed = best[kSed] / conversion;
-    const double fasterThanPerl = best[kPerl] / conversion;
-    const double ofCopyLoop = conversion / best[kCopy64K];
-    std::printf("\nTargets:\n");
-    std::printf("  conversion vs GNU sed     %6.2fx faster        (target >= %.0fx)  %s\n", fasterThanSed,
-                kFasterThanToolsTarget, Verdict(fasterThanSed >= kFasterThanToolsTarget));
-    std::printf("  conversion vs perl        %6.2fx faster        (target >= %.0fx)  %s\n", fasterThanPerl,
-                kFasterThanToolsTarget, Verdict(fasterThanPerl >= kFasterThanToolsTarget));
-    std::printf("  conversion vs 64 KiB copy %6.2fx its time      (target <= %.0fx)  %s\n", ofCopyLoop,
-                kCopyLoopTarget, Verdict(ofCopyLoop <= kCopyLoopTarget));
+    const TTiming& conversion = best[kConversion];
+    auto ratio = [](double numerator, double denominator) { return numerator / denominator; };
+    const double fasterThanSed = ratio(best[kSed].Wall, conversion.Wall);
+    const double fasterThanPerl = ratio(best[kPerl].Wall, conversion.Wall);
+    const double ofCopyLoop = ratio(conversion.Wall, best[kCopy64K].Wall);
+    std::printf("\nTargets (wall time; processor time in brackets):\n");
+    std::printf("  conversion vs GNU sed     %6.2fx faster   (%6.2fx)   target >= %.0fx   %s\n", fasterThanSed,
+                ratio(best[kSed].Processor, conversion.Processor), kFasterThanToolsTarget,
+                Verdict(fasterThanSed >= kFasterThanToolsTarget));
+    std::printf("  conversion vs perl        %6.2fx faster   (%6.2fx)   target >= %.0fx   %s\n", fasterThanPerl,
+                ratio(best[kPerl].Processor, conversion.Processor), kFasterThanToolsTarget,
+                Verdict(fasterThanPerl >= kFasterThanToolsTarget));
+    std::printf("  conversion vs 64 KiB copy %6.2fx its time (%6.2fx)   target <= %.0fx   %s\n", ofCopyLoop,
+                ratio(conversion.Processor, best[kCopy64K].Processor), kCopyLoopTarget,
+                Verdict(ofCopyLoop <= kCopyLoopTarget));
 }
+
+double NanosecondsPerByte(double seconds, double bytes) { return seconds * 1e9 / bytes; }
 
 } // namespace
 
-void PrintThroughput(const std::vector<TContender>& contenders, const std::vector<double>& bestSeconds,
+void PrintThroughput(const std::vector<TContender>& contenders, const std::vector<TTiming>& best,
                      std::uint64_t inputBytes, int rounds)
 {
     PrintHeading("Throughput");
     const double inputMiB = static_cast<double>(inputBytes) / kMiB;
-    std::printf("Corpus %.1f MiB, best of %d, page cache warm. MiB/s counts input bytes.\n", inputMiB, rounds);
-    std::printf("  %-20s %10s %10s %16s\n", "contender", "seconds", "MiB/s", "time/conversion");
+    std::printf("Corpus %.1f MiB, best of %d, page cache warm. MiB/s counts input bytes per wall second.\n",
+                inputMiB, rounds);
+    std::printf("  %-20s %10s %12s %10s %16s\n", "contender", "wall s", "processor s", "MiB/s", "time/conversion");
     for (std::size_t i = 0; i < contenders.size(); ++i) {
-        std::printf("  %-20s %10.3f %10.1f %16.2f\n", contenders[i].Name.c_str(), bestSeconds[i],
-                    inputMiB / bestSeconds[i], bestSeconds[i] / bestSeconds[kConversion]);
+        std::printf("  %-20s %10.3f %12.3f %10.1f %16.2f\n", contenders[i].Name.c_str(), best[i].Wall,
+                    best[i].Processor, inputMiB / best[i].Wall, best[i].Wall / best[kConversion].Wall);
     }
-    PrintTargets(bestSeconds);
+    PrintTargets(best);
 }
 
 void PrintPeakMemory(long emptyInputKiB, long largeInputKiB, std::uint64_t largeInputBytes)
@@ -58,13 +66,15 @@ void PrintPeakMemory(long emptyInputKiB, long largeInputKiB, std::uint64_t large
 void PrintLongLines(const std::vector<TLongLineResult>& results)
 {
     PrintHeading("One long line (best of the rounds)");
-    std::printf("  %-24s %8s %12s %9s %12s %9s\n", "line", "MiB", "RewriteLine s", "ns/byte", "whole run s",
-                "ns/byte");
+    std::printf("  %-24s %7s | %-28s | %-28s\n", "", "", "RewriteLine alone", "whole run, one-line file");
+    std::printf("  %-24s %7s | %9s %8s %9s | %9s %8s %9s\n", "line", "MiB", "wall s", "ns/byte", "cpu ns/B",
+                "wall s", "ns/byte", "cpu ns/B");
     for (const TLongLineResult& result : results) {
         const double bytes = static_cast<double>(result.Bytes);
-        std::printf("  %-24s %8.2f %12.4f %9.3f %12.4f %9.3f\n", result.Kind.c_str(), bytes / kMiB,
-                    result.RewriteSeconds, result.RewriteSeconds * 1e9 / bytes, result.RunSeconds,
-                    result.RunSeconds * 1e9 / bytes);
+        std::printf("  %-24s %7.2f | %9.4f %8.3f %9.3f | %9.4f %8.3f %9.3f\n", result.Kind.c_str(), bytes / kMiB,
+                    result.Rewrite.Wall, NanosecondsPerByte(result.Rewrite.Wall, bytes),
+                    NanosecondsPerByte(result.Rewrite.Processor, bytes), result.Run.Wall,
+                    NanosecondsPerByte(result.Run.Wall, bytes), NanosecondsPerByte(result.Run.Processor, bytes));
     }
     std::printf("  Linear time shows as the same ns/byte at every length of a kind.\n");
 }

@@ -7,6 +7,7 @@
 
 #include "contenders.h"
 #include "long_line.h"
+#include "stopwatch.h"
 
 #include <cstdint>
 #include <string>
@@ -17,7 +18,7 @@ struct TCheck {
     bool Passed = false;
 };
 
-void PrintThroughput(const std::vector<TContender>& contenders, const std::vector<double>& bestSeconds,
+void PrintThroughput(const std::vector<TContender>& contenders, const std::vector<TTiming>& best,
                      std::uint64_t inputBytes, int rounds);
 void PrintPeakMemory(long emptyInputKiB, long largeInputKiB, std::uint64_t largeInputBytes);
 void PrintLongLines(const std::vector<TLongLineResult>& results);

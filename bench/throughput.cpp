@@ -1,22 +1,23 @@
 #include "throughput.h"
 
-#include "stopwatch.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <unistd.h>
 
-std::vector<double> BestSeconds(const std::vector<TContender>& contenders, int rounds)
+std::vector<TTiming> BestTimings(const std::vector<TContender>& contenders, int rounds)
 {
-    std::vector<double> best(contenders.size(), std::numeric_limits<double>::infinity());
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    std::vector<TTiming> best(contenders.size(), TTiming{kNone, kNone});
     for (int round = 1; round <= rounds; ++round) {
         for (std::size_t i = 0; i < contenders.size(); ++i) {
             const TContender& contender = contenders[i];
             unlink(contender.OutputPath.c_str());
-            const double seconds = SecondsOf(contender.Run);
-            std::fprintf(stderr, "  round %d/%d  %-20s %8.3f s\n", round, rounds, contender.Name.c_str(), seconds);
-            best[i] = std::min(best[i], seconds);
+            const TTiming timing = TimingOf(contender.Run);
+            std::fprintf(stderr, "  round %d/%d  %-20s %8.3f s  (processor %.3f s)\n", round, rounds,
+                         contender.Name.c_str(), timing.Wall, timing.Processor);
+            best[i].Wall = std::min(best[i].Wall, timing.Wall);
+            best[i].Processor = std::min(best[i].Processor, timing.Processor);
         }
     }
     return best;

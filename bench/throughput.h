@@ -6,8 +6,10 @@
 // just written or read, so it is in the page cache for every contender alike.
 
 #include "contenders.h"
+#include "stopwatch.h"
 
 #include <vector>
 
-// The best seconds of each contender, in the contenders' order.
-std::vector<double> BestSeconds(const std::vector<TContender>& contenders, int rounds);
+// The best wall time and the best processor time of each contender (each the least over the
+// rounds, not necessarily of the same round), in the contenders' order.
+std::vector<TTiming> BestTimings(const std::vector<TContender>& contenders, int rounds);
