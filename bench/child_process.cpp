@@ -48,6 +48,11 @@ public:
         if (const int error = posix_spawn_file_actions_addopen(&actions_, fd, path.c_str(), flags, 0644))
             throw std::system_error(error, std::generic_category(), "cannot redirect to " + path);
     }
+    void Duplicate(int fd, int copyFd)
+    {
+        if (const int error = posix_spawn_file_actions_adddup2(&actions_, fd, copyFd))
+            throw std::system_error(error, std::generic_category(), "cannot redirect a child's output");
+    }
     const posix_spawn_file_actions_t* Get() const { return &actions_; }
 
 private:
@@ -72,7 +77,9 @@ TChildRun RunChild(const std::vector<std::string>& arguments, const std::string&
 {
     TFileActions actions;
     actions.Redirect(0, inputPath.empty() ? "/dev/null" : inputPath, O_RDONLY);
-    if (!outputPath.empty())
+    if (outputPath.empty())
+        actions.Duplicate(2, 1);
+    else
         actions.Redirect(1, outputPath, O_WRONLY | O_CREAT | O_TRUNC);
     std::vector<std::string> argumentCopy = arguments;
     std::vector<std::string> environment = ChildEnvironment();
