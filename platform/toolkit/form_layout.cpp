@@ -68,7 +68,7 @@ private:
     void ReadForm(const QJsonObject& layout)
     {
         form_.SetName(StringOf(layout, "Name", "the form"));
-        QWidget& window = form_.Window();
+        TFormWindow& window = form_.Window();
         for (auto property = layout.begin(); property != layout.end(); ++property) {
             const std::string key = property.key().toStdString();
             const QJsonValue value = property.value();
@@ -87,8 +87,8 @@ private:
             else
                 Fail("the form has no property " + key);
         }
-        window.move(IntOf(layout, "Left", "the form"), IntOf(layout, "Top", "the form"));
-        window.resize(IntOf(layout, "Width", "the form"), IntOf(layout, "Height", "the form"));
+        window.SetOuterGeometry(QRect(IntOf(layout, "Left", "the form"), IntOf(layout, "Top", "the form"),
+                                              IntOf(layout, "Width", "the form"), IntOf(layout, "Height", "the form")));
     }
 
     void ReadChild(const QJsonObject& layout)

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -48,6 +49,32 @@ void TFormWindow::AddControl(QWidget& control)
     control.setParent(clientArea_);
     control.installEventFilter(this);
     UpdateScrollExtents();
+}
+
+void TFormWindow::SetOuterGeometry(const QRect& outer)
+{
+    outerSize_ = outer.size();
+    move(outer.topLeft());
+    resize(outerSize_);
+}
+
+bool TFormWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::Show || event->type() == QEvent::Move)
+        FitOuterSize();
+    return QWidget::event(event);
+}
+
+// Only a changed frame refits, so a size the user gave the window stays.
+void TFormWindow::FitOuterSize()
+{
+    if (!windowHandle() || windowState() != Qt::WindowNoState)
+        return;
+    const QMargins frame = windowHandle()->frameMargins();
+    if (fittedFrame_ == frame)
+        return;
+    fittedFrame_ = frame;
+    resize(outerSize_.shrunkBy(frame));
 }
 
 void TFormWindow::closeEvent(QCloseEvent* event)

@@ -3,9 +3,13 @@
 // The top-level widget of a form. Its client area scrolls: the scrolled extents are the right
 // and bottom edges of the controls placed on it, worked out again whenever a control moves,
 // resizes, shows or hides, and a scroll bar comes up only when an extent exceeds the visible
-// area. Nothing on it is moved to make room. Closing it by the title bar asks the form.
+// area. Nothing on it is moved to make room. Closing it by the title bar asks the form. The
+// stored size is the outer one, frame and title bar included; the frame is known only once
+// the window is on screen, so the size is fitted again whenever the frame changes.
 
 #include <QWidget>
+
+#include <optional>
 
 class QScrollArea;
 class TForm;
@@ -19,14 +23,21 @@ public:
     // Puts a control's widget on the client area and follows its bounds.
     void AddControl(QWidget& control);
 
+    // Places the window's outer frame.
+    void SetOuterGeometry(const QRect& outer);
+
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void UpdateScrollExtents();
+    void FitOuterSize();
 
     TForm& form_;
+    QSize outerSize_;
+    std::optional<QMargins> fittedFrame_;
     QScrollArea* scrollArea_;
     QWidget* clientArea_;
 };

@@ -1,0 +1,207 @@
+// The failure display: the text with its period rule (lead bytes included), the box captioned
+// with the application title, one OK button, the error icon, modal over the main window, and
+// the focus back where it was afterwards. Every kind of failure escaping a handler, from a
+// button's OnClick or from any Qt event, ends up there and the program goes on.
+
+#include "window_test_support.h"
+
+#include "app/unit1.h"
+#include "platform/exceptions/exceptions.h"
+#include "platform/text/lead_bytes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+struct TShownBox {
+    QString Title;
+    QString Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons Buttons;
+    int ButtonCount = 0;
+    bool ApplicationModal = false;
+    int ClicksWhileUp = 0;
+};
+
+// Reads the failure box, tries to press Button1 of the main window behind it, then presses OK.
+TModalDriver ReadBoxAndConfirm(TShownBox& shown, QWidget& mainWindow, int& button1Clicks)
+{
+    return TModalDriver([&](QWidget& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        if (!box)
+            return;
+        shown.Title = box->windowTitle();
+        shown.Text = box->text();
+        shown.Icon = box->icon();
+        shown.Buttons = box->standardButtons();
+        shown.ButtonCount = box->buttons().size();
+        shown.ApplicationModal = box->windowModality() == Qt::ApplicationModal;
+        auto* button1 = mainWindow.findChild<QPushButton*>("Button1");
+        const int before = button1Clicks;
+        QTest::mouseClick(mainWindow.windowHandle(), Qt::LeftButton, {},
+                          button1->mapTo(&mainWindow, button1->rect().center()));
+        shown.ClicksWhileUp = button1Clicks - before;
+        PressReturn(*box);
+    });
+}
+
+void Throw(const QString& kind)
+{
+    if (kind == "EInOutError")
+        throw EInOutError("File not found", 2);
+    if (kind == "bad_alloc")
+        throw std::bad_alloc();
+    if (kind == "runtime_error")
+        throw std::runtime_error("Disk on fire");
+    throw 42;
+}
+
+// A Qt object whose event handling fails, as any widget's could.
+class TFailingObject : public QObject {
+public:
+    explicit TFailingObject(QString kind) : kind_(std::move(kind)) {}
+
+    bool event(QEvent*) override
+    {
+        Throw(kind_);
+        return true;
+    }
+
+private:
+    QString kind_;
+};
+
+} // namespace
+
+class FailureDisplay : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { CreateForm1(); }
+    void cleanup()
+    {
+        DestroyForm1();
+        ReadLeadBytesFromLocale();
+    }
+
+    void message_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QByteArray>("codeset");
+        QTest::addColumn<QByteArray>("shown");
+
+        QTest::newRow("a letter gets a period") << QByteArray("File not found") << QByteArray() << QByteArray("File not found.");
+        QTest::newRow("a digit gets one") << QByteArray("I/O error 112") << QByteArray() << QByteArray("I/O error 112.");
+        QTest::newRow("empty stays empty") << QByteArray("") << QByteArray() << QByteArray("");
+        QTest::newRow("a lone period") << QByteArray(".") << QByteArray() << QByteArray(".");
+        QTest::newRow("a period at the end") << QByteArray("Done.") << QByteArray() << QByteArray("Done.");
+        QTest::newRow("a parenthesis") << QByteArray("(code 5)") << QByteArray() << QByteArray("(code 5)");
+        QTest::newRow("a space") << QByteArray("trailing ") << QByteArray() << QByteArray("trailing ");
+        QTest::newRow("an exclamation mark") << QByteArray("Stop!") << QByteArray() << QByteArray("Stop!");
+        QTest::newRow("a comma and a dash") << QByteArray("a,-") << QByteArray() << QByteArray("a,-");
+        QTest::newRow("a question mark gets one") << QByteArray("Why?") << QByteArray() << QByteArray("Why?.");
+        QTest::newRow("a slash gets one") << QByteArray("/tmp/") << QByteArray() << QByteArray("/tmp/.");
+        QTest::newRow("a colon gets one") << QByteArray("Reason:") << QByteArray() << QByteArray("Reason:.");
+        QTest::newRow("a Cyrillic letter gets one")
+            << QByteArray("Файл не найден") << QByteArray() << QByteArray("Файл не найден.");
+        QTest::newRow("double-byte character: lead byte decides")
+            << QByteArray("x\x81.") << QByteArray("SJIS") << QByteArray("x\x81..");
+        QTest::newRow("double-byte character with a space as trail byte")
+            << QByteArray("x\x81 ") << QByteArray("GBK") << QByteArray("x\x81 .");
+        QTest::newRow("the same bytes without lead bytes end in a period")
+            << QByteArray("x\x81.") << QByteArray("UTF-8") << QByteArray("x\x81.");
+        QTest::newRow("a period after a double-byte character")
+            << QByteArray("\x82\xA0.") << QByteArray("SJIS") << QByteArray("\x82\xA0.");
+    }
+
+    void message()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(QByteArray, codeset);
+        QFETCH(QByteArray, shown);
+
+        if (!codeset.isEmpty())
+            SetLeadBytes(LeadBytesForCodeset(codeset.toStdString()));
+        int clicks = 0;
+        Form1->Button1->OnClick = [&](TObject*) { ++clicks; };
+        QWidget* window = TopLevelNamed("Form1");
+        QVERIFY(ShowActive(*window));
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused);
+
+        TShownBox box;
+        TModalDriver driver = ReadBoxAndConfirm(box, *window, clicks);
+        Application->ShowException(Exception(message.toStdString()));
+
+        QVERIFY(!driver.TimedOut());
+        QCOMPARE(box.Text, QString::fromLocal8Bit(shown));
+        QCOMPARE(box.Title, QString::fromLocal8Bit(Application->Title()));
+        QCOMPARE(box.Icon, QMessageBox::Critical);
+        QCOMPARE(box.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(box.ButtonCount, 1);
+        QVERIFY(box.ApplicationModal);
+        QCOMPARE(box.ClicksWhileUp, 0);
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+        QCOMPARE(QApplication::focusWidget(), focused);
+    }
+
+    void escaping_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("EInOutError from OnClick") << "EInOutError" << "OnClick" << "File not found.";
+        QTest::newRow("out of memory from OnClick") << "bad_alloc" << "OnClick" << "Out of memory.";
+        QTest::newRow("std::exception from OnClick") << "runtime_error" << "OnClick" << "Disk on fire.";
+        QTest::newRow("anything else from OnClick") << "int" << "OnClick" << "Unknown exception.";
+        QTest::newRow("EInOutError from a Qt event") << "EInOutError" << "event" << "File not found.";
+        QTest::newRow("out of memory from a Qt event") << "bad_alloc" << "event" << "Out of memory.";
+        QTest::newRow("anything else from a Qt event") << "int" << "event" << "Unknown exception.";
+    }
+
+    void escaping()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, route);
+        QFETCH(QString, shown);
+
+        int clicks = 0;
+        QWidget* window = TopLevelNamed("Form1");
+        QVERIFY(ShowActive(*window));
+        auto* button1 = window->findChild<QPushButton*>("Button1");
+        TShownBox box;
+        TModalDriver driver = ReadBoxAndConfirm(box, *window, clicks);
+        if (route == "OnClick") {
+            Form1->Button1->OnClick = [&](TObject*) {
+                ++clicks;
+                Throw(kind);
+            };
+            QTest::mouseClick(button1, Qt::LeftButton);
+        } else {
+            TFailingObject failing(kind);
+            QEvent event(QEvent::User);
+            QCoreApplication::sendEvent(&failing, &event);
+        }
+
+        QVERIFY(!driver.TimedOut());
+        QCOMPARE(box.Text, shown);
+        QCOMPARE(box.Title, QString::fromLocal8Bit(Application->Title()));
+        // The program goes on: the window is still up and its button still works.
+        QVERIFY(window->isVisible());
+        QVERIFY(button1->isEnabled());
+        Form1->Button1->OnClick = [&](TObject*) { ++clicks; };
+        const int before = clicks;
+        QTest::mouseClick(button1, Qt::LeftButton);
+        QCOMPARE(clicks, before + 1);
+    }
+};
+
+WINDOW_TEST_MAIN(FailureDisplay)
+
+#include "failure_display_test.moc"
