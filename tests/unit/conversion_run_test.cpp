@@ -6,8 +6,6 @@
 #include "conversion/io_error.h"
 #include "platform/exceptions/exceptions.h"
 #include "platform/files/system_file.h"
-#include "platform/text/replace_all.h"
-#include "platform/text/string_list.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -92,17 +90,6 @@ TEST(ConversionWithLeadBytes, LeavesSecondBytesAlone)
     EXPECT_EQ(ReadBytes(folder / "in+"), "\x81#;\r\n\r\n\x81  \r\n\r\n\x81;/\r\n\r\n");
 }
 
-// The five rules applied literally to one line, with the run's own line end.
-std::string ConvertedLine(const std::string& line)
-{
-    static const char* const rules[5][2] = {{"  ", " "}, {"  ", " "}, {"# ", ";"}, {"#", ";"}, {";/", "/"}};
-    TStringList list;
-    list.SetText(line);
-    for (const auto& rule : rules)
-        list.SetText(ReplaceAll(list.Text(), rule[0], rule[1]));
-    return list.Text() + "\r\n";
-}
-
 // Many lines of every length across many blocks and gathered writes.
 TEST(ConversionOfALargeFile, MatchesTheRulesLineByLine)
 {
@@ -116,7 +103,7 @@ TEST(ConversionOfALargeFile, MatchesTheRulesLineByLine)
         for (char& byte : line)
             byte = alphabet[random() % alphabet.size()];
         input += line + (index % 3 == 0 ? "\r\n" : "\n");
-        expected += ConvertedLine(line);
+        expected += RewrittenLiterally(line) + "\r\n";
     }
     WriteBytes(folder / "big", input);
     EXPECT_EQ(RunConversion(folder / "big"), "");

@@ -3,8 +3,6 @@
 
 #include "conversion/conversion_state.h"
 #include "conversion/rewrite_line.h"
-#include "platform/text/replace_all.h"
-#include "platform/text/string_list.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -103,18 +101,6 @@ INSTANTIATE_TEST_SUITE_P(Lines, RewriteLineWithLeadBytes, testing::Values(
     TRewriteCase{"LeadBeforeLineEnd", "\x81\n#", "\x81\r\n;\r\n"}),
     [](const auto& info) { return info.param.Name; });
 
-// The five rules exactly as stated, one replace-all at a time through the list; RewriteLine
-// must come to the same bytes however it gets there.
-std::string RewrittenLiterally(const std::string& line)
-{
-    static const char* const rules[5][2] = {{"  ", " "}, {"  ", " "}, {"# ", ";"}, {"#", ";"}, {";/", "/"}};
-    TStringList list;
-    list.SetText(line);
-    for (const auto& rule : rules)
-        list.SetText(ReplaceAll(list.Text(), rule[0], rule[1]));
-    return list.Text();
-}
-
 struct TLeadBytesConfig {
     const char* Name;
     std::vector<unsigned char> LeadBytes;
@@ -122,6 +108,7 @@ struct TLeadBytesConfig {
 
 class RewriteLineMatchesTheRules : public testing::TestWithParam<TLeadBytesConfig> {};
 
+// However RewriteLine gets there, it must come to the bytes of the rules applied literally.
 TEST_P(RewriteLineMatchesTheRules, OnRandomLines)
 {
     TLeadBytesGuard guard(GetParam().LeadBytes);

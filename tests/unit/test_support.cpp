@@ -1,5 +1,8 @@
 #include "test_support.h"
 
+#include "platform/text/replace_all.h"
+#include "platform/text/string_list.h"
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -9,6 +12,16 @@
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+std::string RewrittenLiterally(const std::string& line)
+{
+    static const char* const rules[5][2] = {{"  ", " "}, {"  ", " "}, {"# ", ";"}, {"#", ";"}, {";/", "/"}};
+    TStringList list;
+    list.SetText(line);
+    for (const auto& rule : rules)
+        list.SetText(ReplaceAll(list.Text(), rule[0], rule[1]));
+    return list.Text();
+}
 
 std::string ReadBytes(const std::string& path)
 {

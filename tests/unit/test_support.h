@@ -1,6 +1,7 @@
 #pragma once
 
-// Small helpers for the unit tests: a lead-byte set for the length of one test, and for tests on
+// Small helpers for the unit tests: the rewriting rules applied literally, a lead-byte set for
+// the length of one test, and for tests on
 // real files a fresh temporary folder, whole-file reads and writes, a size-limited or read-only
 // tmpfs where the machine lets root mount one, and running code in a child process with its own
 // standard input.
@@ -10,6 +11,10 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+// The five rewriting rules applied one replace-all at a time, the text passing through a string
+// list before, between and after them: the reference that the fast rewriting is held to.
+std::string RewrittenLiterally(const std::string& line);
 
 // Sets the process-wide lead bytes for one test and empties them again afterwards.
 class TLeadBytesGuard {
