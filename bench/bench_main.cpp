@@ -5,14 +5,15 @@
 // 0 when all of them agree and 1 when any does not. Missed speed targets are reported, never
 // turned into a failure: timings depend on the machine.
 
+#include "child_process.h"
 #include "contenders.h"
 #include "corpus.h"
 #include "file_compare.h"
+#include "interrupt_cleanup.h"
 #include "long_line.h"
 #include "options.h"
 #include "peak_memory.h"
 #include "reference_rules.h"
-#include "child_process.h"
 #include "report.h"
 #include "temp_folder.h"
 #include "throughput.h"
@@ -123,6 +124,7 @@ void MeasureSingleLines(const TOptions& options, const TTempFolder& folder, std:
 int RunBenchmark(const TOptions& options)
 {
     const TTempFolder folder(options.TempParent);
+    RemoveOnInterrupt(folder.Path());
     std::vector<TCheck> checks;
     MeasureThroughput(options, folder, checks);
     MeasurePeakMemory(options, folder, checks);

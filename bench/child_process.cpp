@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
@@ -59,6 +60,27 @@ private:
     posix_spawn_file_actions_t actions_;
 };
 
+// A child starts with no signal blocked, whatever this process blocks (interrupt_cleanup.h), so
+// that an interrupt from the terminal stops it too.
+class TSpawnAttributes {
+public:
+    TSpawnAttributes()
+    {
+        posix_spawnattr_init(&attributes_);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes_, &none);
+        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK);
+    }
+    ~TSpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+    TSpawnAttributes(const TSpawnAttributes&) = delete;
+    TSpawnAttributes& operator=(const TSpawnAttributes&) = delete;
+    const posix_spawnattr_t* Get() const { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_;
+};
+
 } // namespace
 
 bool TChildRun::Succeeded() const { return WIFEXITED(Status) && WEXITSTATUS(Status) == 0; }
@@ -86,10 +108,11 @@ TChildRun RunChild(const std::vector<std::string>& arguments, const std::string&
     std::vector<char*> argv = PointersTo(argumentCopy);
     std::vector<char*> envp = PointersTo(environment);
 
+    TSpawnAttributes attributes;
     TChildRun run;
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (const int error = posix_spawnp(&pid, argv[0], actions.Get(), nullptr, argv.data(), envp.data()))
+    if (const int error = posix_spawnp(&pid, argv[0], actions.Get(), attributes.Get(), argv.data(), envp.data()))
         throw std::system_error(error, std::generic_category(), "cannot start " + arguments[0]);
     struct rusage usage {};
     while (wait4(pid, &run.Status, 0, &usage) < 0) {
