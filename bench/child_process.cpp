@@ -1,7 +1,6 @@
 #include "child_process.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <csignal>
 #include <fcntl.h>
@@ -110,7 +109,6 @@ TChildRun RunChild(const std::vector<std::string>& arguments, const std::string&
 
     TSpawnAttributes attributes;
     TChildRun run;
-    const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (const int error = posix_spawnp(&pid, argv[0], actions.Get(), attributes.Get(), argv.data(), envp.data()))
         throw std::system_error(error, std::generic_category(), "cannot start " + arguments[0]);
@@ -119,8 +117,6 @@ TChildRun RunChild(const std::vector<std::string>& arguments, const std::string&
         if (errno != EINTR)
             throw std::system_error(errno, std::generic_category(), "cannot wait for " + arguments[0]);
     }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    run.Seconds = elapsed.count();
     run.PeakKiB = usage.ru_maxrss;
     return run;
 }
