@@ -9,4 +9,4 @@
 
 class TForm;
 
-void BuildFormFromLayout(TForm& form, const std::string& resourceName);
+void BuildFormFromLayout(TForm& form, const std::string& layoutName);

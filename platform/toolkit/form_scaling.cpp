@@ -11,12 +11,12 @@ namespace {
 
 int gTextHeightOverride = 0;
 
-// value * numerator / denominator, rounded half away from zero.
-int MulDiv(int value, int numerator, int denominator)
+// value * measured / designed, rounded half away from zero.
+int Scaled(int value, int measured, int designed)
 {
-    const long long product = static_cast<long long>(value) * numerator;
-    const long long half = denominator / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+    const long long product = static_cast<long long>(value) * measured;
+    const long long half = designed / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / designed : (product - half) / designed);
 }
 
 int MeasuredTextHeight(const QWidget& window)
@@ -31,16 +31,16 @@ void ScaleOwnFont(QWidget& widget, int measured, int designed)
     if (!widget.testAttribute(Qt::WA_SetFont))
         return;
     QFont font = widget.font();
-    font.setPixelSize(MulDiv(font.pixelSize(), measured, designed));
+    font.setPixelSize(Scaled(font.pixelSize(), measured, designed));
     widget.setFont(font);
 }
 
 void ScaleControl(TControl& control, int measured, int designed)
 {
-    const int left = MulDiv(control.Left(), measured, designed);
-    const int top = MulDiv(control.Top(), measured, designed);
-    const int right = MulDiv(control.Left() + control.Width(), measured, designed);
-    const int bottom = MulDiv(control.Top() + control.Height(), measured, designed);
+    const int left = Scaled(control.Left(), measured, designed);
+    const int top = Scaled(control.Top(), measured, designed);
+    const int right = Scaled(control.Left() + control.Width(), measured, designed);
+    const int bottom = Scaled(control.Top() + control.Height(), measured, designed);
     ScaleOwnFont(*control.Impl().Widget, measured, designed);
     control.SetBounds(left, top, right - left, bottom - top);
 }

@@ -96,8 +96,10 @@ void TFormWindow::UpdateScrollExtents()
     QSize extents(0, 0);
     for (QWidget* control : clientArea_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (IsShownWithWindow(*control))
-            extents = extents.expandedTo(QSize(control->geometry().right() + 1, control->geometry().bottom() + 1));
+            extents = extents.expandedTo(QSize(control->x() + control->width(), control->y() + control->height()));
     }
     clientArea_->setMinimumSize(extents);
+    // The scroll area refits its widget only when it is resized itself; shrunken extents must
+    // be brought to it, or the scroll bars would keep the old range.
     clientArea_->resize(extents.expandedTo(scrollArea_->viewport()->size()));
 }
