@@ -14,9 +14,9 @@ set -euo pipefail
 readonly E2E_SCREEN="1600x1024x24"
 readonly E2E_STEP_SECONDS=10  # the longest one window may take to come up or go away
 readonly E2E_SETTLE_SECONDS=0.3  # keys sent sooner after a modal window closed get lost
-readonly E2E_MAIN_WINDOW='^Form1$'
-readonly E2E_DIALOG_WINDOW='^Open$'
-readonly E2E_BOX_WINDOW='^zamena$'  # the failure box is captioned with the application title
+readonly E2E_MAIN_TITLE="Form1"
+readonly E2E_DIALOG_TITLE="Open"
+readonly E2E_BOX_TITLE="zamena"  # the failure box is captioned with the application title
 
 e2e_begin() {  # NAME BUDGET_SECONDS PROGRAM CLOSE_HELPER SHOTS_FOLDER
     E2E_NAME=$1
@@ -45,6 +45,10 @@ e2e_start_display() {
     E2E_XVFB_PID=$!
     e2e_poll "the virtual display to start" grep -q '^[0-9]' "$E2E_WORK/display"
     export DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
+    # With Cyrillic in the keymap xdotool types it with ordinary keys. Otherwise it rebinds a
+    # spare key for each such letter and binds it back straight away, and when the machine is
+    # busy the program reads the key after that and the letter is lost.
+    setxkbmap -layout us,ru || e2e_fail "setxkbmap could not add the Cyrillic layout"
 }
 
 # Stops whatever is still running and removes the temp folder, keeping the test's exit code.
@@ -120,25 +124,29 @@ e2e_start_program() {  # [INPUT_FILE]
         (cd "$E2E_FILES" && exec "${run[@]}") </dev/null >"$E2E_WORK/program.log" 2>&1 &
     fi
     E2E_PROGRAM_PID=$!
-    e2e_wait_window E2E_MAIN "$E2E_MAIN_WINDOW"
+    e2e_wait_window E2E_MAIN "$E2E_MAIN_TITLE"
     e2e_shot main-window
 }
 
-e2e_wait_window() {  # VARIABLE NAME_REGEX: stores the id of the visible window so named
-    local found
+# Stores the id of the visible window titled TITLE. xdotool matches names without regard to
+# case, so the title is compared once more, exactly.
+e2e_wait_window() {  # VARIABLE TITLE
+    local found title
     e2e_limit_step
-    found=$(timeout "$E2E_LIMIT" xdotool search --sync --onlyvisible --name "$2" \
+    found=$(timeout "$E2E_LIMIT" xdotool search --sync --onlyvisible --name "^$2\$" \
         | head -n 1) || true
-    [[ -n $found ]] || e2e_fail "no window named '$2' came up"
+    [[ -n $found ]] || e2e_fail "no window titled '$2' came up"
+    title=$(xdotool getwindowname "$found")
+    [[ $title == "$2" ]] || e2e_fail "a window came up titled '$title' instead of '$2'"
     printf -v "$1" '%s' "$found"
 }
 
-e2e_window_hidden() {  # NAME_REGEX WINDOW
-    ! xdotool search --onlyvisible --name "$1" | grep -qx "$2"
+e2e_window_hidden() {  # WINDOW
+    ! xdotool search --onlyvisible --name . | grep -qx "$1"
 }
 
-e2e_wait_window_gone() {  # NAME_REGEX WINDOW
-    e2e_poll "the window '$1' to go away" e2e_window_hidden "$1" "$2"
+e2e_wait_window_gone() {  # WINDOW
+    e2e_poll "window $1 to go away" e2e_window_hidden "$1"
 }
 
 e2e_focus() {  # WINDOW: without a window manager keys go nowhere until a window has the focus
@@ -174,42 +182,42 @@ e2e_choose_file() {  # PATH KEY...
     local path=$1 dialog
     shift
     e2e_keys_to_main "$@"
-    e2e_wait_window dialog "$E2E_DIALOG_WINDOW"
+    e2e_wait_window dialog "$E2E_DIALOG_TITLE"
     e2e_focus "$dialog"
     sleep "$E2E_SETTLE_SECONDS"
     e2e_keys ctrl+a
     e2e_type "$path"
     e2e_shot file-typed
     e2e_keys Return
-    e2e_wait_window_gone "$E2E_DIALOG_WINDOW" "$dialog"
+    e2e_wait_window_gone "$dialog"
 }
 
 # Opens the file dialog with KEYS and leaves it with Esc, choosing nothing.
 e2e_cancel_file_dialog() {  # KEY...
     local dialog
     e2e_keys_to_main "$@"
-    e2e_wait_window dialog "$E2E_DIALOG_WINDOW"
+    e2e_wait_window dialog "$E2E_DIALOG_TITLE"
     e2e_focus "$dialog"
     sleep "$E2E_SETTLE_SECONDS"
     e2e_keys Escape
-    e2e_wait_window_gone "$E2E_DIALOG_WINDOW" "$dialog"
+    e2e_wait_window_gone "$dialog"
 }
 
 # Waits for the failure box, photographs it, presses OK with Return and checks that the box
 # went and the program goes on with its main window open.
 e2e_dismiss_failure_box() {  # SHOT_NAME
     local box
-    e2e_wait_window box "$E2E_BOX_WINDOW"
+    e2e_wait_window box "$E2E_BOX_TITLE"
     e2e_focus "$box"
     e2e_shot "$1"
     e2e_keys Return
-    e2e_wait_window_gone "$E2E_BOX_WINDOW" "$box"
+    e2e_wait_window_gone "$box"
     e2e_expect_running
 }
 
 e2e_expect_running() {
     e2e_is_running "$E2E_PROGRAM_PID" || e2e_fail "the program ended; it should still run"
-    ! e2e_window_hidden "$E2E_MAIN_WINDOW" "$E2E_MAIN" || e2e_fail "the main window is gone"
+    ! e2e_window_hidden "$E2E_MAIN" || e2e_fail "the main window is gone"
 }
 
 e2e_program_ended() {
@@ -223,7 +231,7 @@ e2e_expect_exit() {  # CODE
     wait "$E2E_PROGRAM_PID" || code=$?
     E2E_PROGRAM_PID=""
     ((code == $1)) || e2e_fail "the program ended with exit code $code, expected $1"
-    e2e_window_hidden "$E2E_MAIN_WINDOW" "$E2E_MAIN" || e2e_fail "the main window outlived the program"
+    e2e_window_hidden "$E2E_MAIN" || e2e_fail "the main window outlived the program"
 }
 
 # Compares FILE byte for byte with the bytes that printf makes of FORMAT.
