@@ -15,7 +15,7 @@ close_case() {  # FAIL_A_RUN_FIRST(yes|no)
     e2e_keys_to_main Escape
     sleep 0.5
     e2e_expect_running
-    "$E2E_CLOSE_HELPER" "$E2E_MAIN" || e2e_fail "the close request could not be sent"
+    e2e_close_main_window
     e2e_expect_exit 0
     e2e_expect_no_file "$E2E_FILES/+"
 }

@@ -13,7 +13,7 @@ set -euo pipefail
 
 readonly E2E_SCREEN="1600x1024x24"
 readonly E2E_STEP_SECONDS=10  # the longest one window may take to come up or go away
-readonly E2E_SETTLE_SECONDS=0.3  # keys sent sooner after a modal window closed get lost
+readonly E2E_SETTLE_SECONDS=0.5  # keys sent sooner after a modal window closed may get lost
 readonly E2E_MAIN_TITLE="Form1"
 readonly E2E_DIALOG_TITLE="Open"
 readonly E2E_BOX_TITLE="zamena"  # the failure box is captioned with the application title
@@ -29,6 +29,7 @@ e2e_begin() {  # NAME BUDGET_SECONDS PROGRAM CLOSE_HELPER SHOTS_FOLDER
     E2E_MAIN=""
     E2E_SHOT_COUNT=0
     SECONDS=0
+    unset DISPLAY  # only the display started here may be driven or photographed
     E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/zamena-e2e-$E2E_NAME.XXXXXX")
     E2E_FILES="$E2E_WORK/files"  # the program's current folder and the home of the test files
     mkdir -p "$E2E_FILES" "$E2E_WORK/home" "$E2E_WORK/runtime" "$E2E_SHOTS"
@@ -44,7 +45,8 @@ e2e_start_display() {
         3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     e2e_poll "the virtual display to start" grep -q '^[0-9]' "$E2E_WORK/display"
-    export DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
+    DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
+    export DISPLAY
     # With Cyrillic in the keymap xdotool types it with ordinary keys. Otherwise it rebinds a
     # spare key for each such letter and binds it back straight away, and when the machine is
     # busy the program reads the key after that and the letter is lost.
@@ -64,8 +66,7 @@ e2e_end() {
 e2e_stop() {  # PID
     [[ -n $1 ]] || return 0
     kill -TERM "$1" 2>/dev/null || return 0
-    local tries
-    for tries in {1..40}; do
+    for _ in {1..40}; do
         e2e_is_running "$1" || break
         sleep 0.05
     done
@@ -111,21 +112,39 @@ e2e_is_running() {  # PID: alive and not yet a zombie waiting to be reaped
 
 # Starts the program in the files folder with an environment of its own: no desktop theme
 # (which could bring a native file dialog that xdotool cannot type into), a UTF-8 locale, and
-# a home of its own so the file dialog's remembered state never leaks between runs. With
-# INPUT_FILE its bytes are piped into the program's standard input. Waits for the main window.
-e2e_start_program() {  # [INPUT_FILE]
-    local -a run=(env -u QT_QPA_PLATFORMTHEME -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION
-        QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 HOME="$E2E_WORK/home"
-        XDG_CONFIG_HOME="$E2E_WORK/home/.config" XDG_RUNTIME_DIR="$E2E_WORK/runtime"
-        "$E2E_PROGRAM")
-    if [[ $# -gt 0 ]]; then
-        cat "$1" | (cd "$E2E_FILES" && exec "${run[@]}") >"$E2E_WORK/program.log" 2>&1 &
-    else
-        (cd "$E2E_FILES" && exec "${run[@]}") </dev/null >"$E2E_WORK/program.log" 2>&1 &
-    fi
+# a home of its own so the file dialog's remembered state never leaks between runs. Its
+# standard input is empty. Waits for the main window and gives it the focus.
+e2e_start_program() {
+    e2e_run_program </dev/null &
+    e2e_wait_for_start
+}
+
+# The same, with the bytes of INPUT_FILE coming through a pipe into the standard input, as
+# from another program; the reading side must cope with a pipe, not only with a file.
+e2e_start_program_piped() {  # INPUT_FILE
+    # shellcheck disable=SC2002  # the pipe is the point
+    cat "$1" | e2e_run_program &
+    e2e_wait_for_start
+}
+
+e2e_run_program() {
+    cd "$E2E_FILES"
+    exec env -u QT_QPA_PLATFORMTHEME -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION \
+        QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 HOME="$E2E_WORK/home" \
+        XDG_CONFIG_HOME="$E2E_WORK/home/.config" XDG_RUNTIME_DIR="$E2E_WORK/runtime" \
+        "$E2E_PROGRAM" >"$E2E_WORK/program.log" 2>&1
+}
+
+e2e_wait_for_start() {
     E2E_PROGRAM_PID=$!
     e2e_wait_window E2E_MAIN "$E2E_MAIN_TITLE"
+    e2e_focus "$E2E_MAIN"
     e2e_shot main-window
+}
+
+# Closes the main window the way a window manager does when the user clicks its close box.
+e2e_close_main_window() {
+    "$E2E_CLOSE_HELPER" "$E2E_MAIN" || e2e_fail "the close request could not be sent"
 }
 
 # Stores the id of the visible window titled TITLE. xdotool matches names without regard to
@@ -156,7 +175,7 @@ e2e_focus() {  # WINDOW: without a window manager keys go nowhere until a window
 }
 
 e2e_keys() {  # KEY...
-    xdotool key --delay 60 "$@"
+    xdotool key --delay 100 "$@"
 }
 
 e2e_type() {  # TEXT

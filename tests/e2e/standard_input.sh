@@ -9,7 +9,7 @@ printf 'x  y\n# z' >"$E2E_WORK/input"
 
 stdin_case() {  # CANCEL_DIALOG_FIRST(yes|no)
     rm -f "$E2E_FILES/+"
-    e2e_start_program "$E2E_WORK/input"
+    e2e_start_program_piped "$E2E_WORK/input"
     [[ $1 == no ]] || e2e_cancel_file_dialog Return
     e2e_keys_to_main Tab Return
     e2e_expect_exit 0
