@@ -2,6 +2,7 @@
 
 #include "io_error.h"
 #include "platform/files/error_codes.h"
+#include "platform/text/byte_search.h"
 
 #include <algorithm>
 #include <cstring>
@@ -111,8 +112,6 @@ bool BufferHasBytes(TLineFile& file)
     return file.BufferEnd > 0;
 }
 
-bool EndsText(char byte) { return byte == kLF || byte == kCR || byte == kEndOfInput; }
-
 void WriteBytes(TLineFile& file, const char* bytes, size_t size)
 {
     if (file.State != TLineFileState::Writing) {
@@ -182,7 +181,7 @@ void ReadLineText(TLineFile& file, std::string& text)
     while (BufferHasBytes(file)) {
         const char* const buffer = file.Buffer;
         const char* const start = buffer + file.BufferPosition;
-        const char* const stop = std::find_if(start, buffer + file.BufferEnd, EndsText);
+        const char* const stop = FindFirstOf<kLF, kCR, kEndOfInput>(start, buffer + file.BufferEnd);
         text.append(start, stop);
         file.BufferPosition = static_cast<int>(stop - buffer);
         if (file.BufferPosition == file.BufferEnd)

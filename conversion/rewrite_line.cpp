@@ -1,11 +1,13 @@
 #include "rewrite_line.h"
 
 #include "conversion_state.h"
+#include "platform/text/byte_search.h"
 #include "platform/text/lead_bytes.h"
 #include "platform/text/replace_all.h"
 #include "platform/text/string_list.h"
 
 #include <array>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -33,9 +35,46 @@ void RewriteThroughList(std::string& line)
     line = WorkList.Text();
 }
 
-// The same result in one pass over a line that holds no line end, without a list. Its rules
-// never make, remove or reach across a line end, so the passes through the list after the
-// first change nothing, and the five rules come to this, per character:
+using TByteTable = std::array<bool, 256>;
+
+// Which bytes no rule touches: all but a space, "#", ";", "/" and the lead bytes.
+TByteTable UntouchedBytesFor(const TLeadByteSet& leadBytes)
+{
+    TByteTable untouched;
+    for (unsigned byte = 0; byte < 256; ++byte)
+        untouched[byte] = !leadBytes[byte];
+    for (unsigned char byte : {' ', '#', ';', '/'})
+        untouched[byte] = false;
+    return untouched;
+}
+
+// The table for the current lead bytes, made again only when they have changed.
+const TByteTable& UntouchedBytes(const TLeadByteSet& leadBytes)
+{
+    static TLeadByteSet tableLeadBytes;
+    static TByteTable table = UntouchedBytesFor(tableLeadBytes);
+    if (leadBytes != tableLeadBytes) {
+        table = UntouchedBytesFor(leadBytes);
+        tableLeadBytes = leadBytes;
+    }
+    return table;
+}
+
+// Moves a stretch of untouched bytes down over what the rules removed. Stretches are mostly a
+// word long, too short to be worth a call.
+void MoveBytes(char* to, const char* from, size_t count)
+{
+    if (count > 32) {
+        std::memmove(to, from, count);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i)
+        to[i] = from[i];
+}
+
+// The five rules in one pass over a line that holds no line end and no NUL, in place (the result
+// is never longer). Their passes through the list after the first change nothing, since no rule
+// makes, removes or reaches across a line end, and the rules come to this, per character:
 //   - a run of n spaces leaves n/4 rounded up;
 //   - "#" becomes ";", and eats the first space of the run that follows it (if any);
 //   - a ";" directly before a "/" in that result is dropped, in one sweep from the left.
@@ -43,54 +82,69 @@ void RewriteThroughList(std::string& line)
 // as no lead byte is a space, "#", ";", "/", CR or LF (see UsesOnePass).
 void RewriteInOnePass(std::string& line, const TLeadByteSet& leadBytes)
 {
+    char* const text = line.data();
     const size_t size = line.size();
     size_t read = 0;
     size_t written = 0;
     bool semicolonLast = false;  // the last character written is a one-byte ";"
-    auto put = [&](char byte) { line[written++] = byte; };
+    const TByteTable& isUntouched = UntouchedBytes(leadBytes);
     while (read < size) {
-        const char byte = line[read];
-        if (leadBytes[static_cast<unsigned char>(byte)] && read + 1 < size) {
-            put(line[read]);
-            put(line[read + 1]);
-            read += 2;
+        const size_t untouched = read;
+        while (read < size && isUntouched[static_cast<unsigned char>(text[read])])
+            ++read;
+        if (read > untouched) {
+            if (written != untouched)
+                MoveBytes(text + written, text + untouched, read - untouched);
+            written += read - untouched;
             semicolonLast = false;
-            continue;
+            if (read == size)
+                break;
         }
-        ++read;
+        const char byte = text[read++];
         if (byte == ' ' || byte == '#') {
             size_t spaces = byte == ' ' ? 1 : 0;
-            while (read < size && line[read] == ' ') {
+            while (read < size && text[read] == ' ') {
                 ++spaces;
                 ++read;
             }
             size_t kept = (spaces + 3) / 4;
             if (byte == '#') {
-                put(';');
+                text[written++] = ';';
                 kept -= kept > 0 ? 1 : 0;
             }
-            for (size_t i = 0; i < kept; ++i)
-                put(' ');
             semicolonLast = byte == '#' && kept == 0;
-            continue;
+            if (kept > 0)
+                text[written++] = ' ';  // mostly one: not worth a call to fill a run
+            for (; kept > 1; --kept)
+                text[written++] = ' ';
+        } else if (byte == '/') {
+            if (semicolonLast)
+                --written;
+            text[written++] = byte;
+            semicolonLast = false;
+        } else if (byte == ';') {
+            text[written++] = byte;
+            semicolonLast = true;
+        } else {  // a lead byte: it and the byte after it pass as one character
+            text[written++] = byte;
+            if (read < size)
+                text[written++] = text[read++];
+            semicolonLast = false;
         }
-        if (byte == '/' && semicolonLast)
-            --written;
-        put(byte);
-        semicolonLast = byte == ';';
     }
     line.resize(written);
 }
 
-bool HoldsLineEnd(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
-
-bool UsesOnePass(std::string_view line, const TLeadByteSet& leadBytes)
+// The one pass holds when no lead byte is a byte that the rules or the list's split look at.
+bool UsesOnePass(const TLeadByteSet& leadBytes)
 {
-    for (unsigned char byte : {' ', '#', ';', '/', '\r', '\n'}) {
-        if (leadBytes[byte])
-            return false;
-    }
-    return !HoldsLineEnd(line);
+    static const TLeadByteSet ruleBytes = [] {
+        TLeadByteSet bytes;
+        for (unsigned char byte : {' ', '#', ';', '/', '\r', '\n'})
+            bytes.set(byte);
+        return bytes;
+    }();
+    return (leadBytes & ruleBytes).none();
 }
 
 } // namespace
@@ -99,12 +153,12 @@ void RewriteLine()
 {
     std::string& line = CurrentLine;
     const TLeadByteSet& leadBytes = LeadBytes();
-    if (!UsesOnePass(line, leadBytes)) {
+    const char* const cut = FindFirstOf<'\0', '\r', '\n'>(line.data(), line.data() + line.size());
+    if (!UsesOnePass(leadBytes) || (cut != line.data() + line.size() && *cut != '\0')) {
         RewriteThroughList(line);
         return;
     }
-    const size_t nul = line.find('\0');
-    const size_t length = nul == std::string::npos ? line.size() : nul;
+    const size_t length = static_cast<size_t>(cut - line.data());
     if (length == 0) {
         line.clear();
         return;

@@ -1,6 +1,7 @@
 // The text routines under the line rewriting: the string list's split and join, replace-all
 // with and without lead bytes, and the lead bytes of a character set.
 
+#include "platform/text/byte_search.h"
 #include "platform/text/lead_bytes.h"
 #include "platform/text/replace_all.h"
 #include "platform/text/string_list.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,33 @@ TEST(LeadBytesOfCodeset, ShiftJisHasAGapBetweenItsRanges)
     EXPECT_FALSE(set.test(0xA0));
     EXPECT_FALSE(set.test(0xDF));
     EXPECT_EQ(set.count(), (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1));
+}
+
+} // namespace
+
+namespace {
+
+// The block search must give the same answer as a plain search for every range length (below,
+// at and past the block size, so that the overlapping last block is used) and every position of
+// the byte sought, also when an earlier byte of the range already matched.
+TEST(FindFirstOf, AgreesWithAPlainSearch)
+{
+    for (size_t length = 0; length <= 40; ++length) {
+        for (size_t target = 0; target <= length; ++target) {
+            for (size_t offset : {0, 3}) {
+                std::string text(offset + length, 'x');
+                if (offset > 0)
+                    text[0] = '\n';  // before the range: must not be found
+                if (target < length)
+                    text[offset + target] = target % 2 ? '\r' : '\n';
+                const char* begin = text.data() + offset;
+                const char* end = text.data() + text.size();
+                const char* expected = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
+                const char* found = FindFirstOf<'\r', '\n'>(begin, end);
+                ASSERT_EQ(found, expected) << length << " " << target;
+            }
+        }
+    }
 }
 
 } // namespace
