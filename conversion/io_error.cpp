@@ -26,10 +26,8 @@ std::string IoErrorMessage(int code)
     }
 }
 
-void CheckIoError()
+void RaisePendingIoError()
 {
-    if (PendingIoError == 0)
-        return;
     const int code = PendingIoError;
     PendingIoError = 0;
     throw EInOutError(IoErrorMessage(code), code);

@@ -12,4 +12,12 @@ extern thread_local constinit int PendingIoError;
 // The user's message for a code: the ones with a text of their own, "I/O error N" otherwise.
 std::string IoErrorMessage(int code);
 
-void CheckIoError();
+// Raises the pending code as an EInOutError and clears it; only CheckIoError calls it.
+[[noreturn]] void RaisePendingIoError();
+
+// Runs after every step of a file operation, so it stays a plain test where nothing failed.
+inline void CheckIoError()
+{
+    if (PendingIoError != 0)
+        RaisePendingIoError();
+}

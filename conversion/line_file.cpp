@@ -118,18 +118,21 @@ void WriteBytes(TLineFile& file, const char* bytes, size_t size)
         Fail(kNotOpenForOutputCode);
         return;
     }
-    while (size > 0) {
+    for (;;) {
         const size_t room = static_cast<size_t>(kLineFileBufferSize - file.BufferPosition);
-        const size_t part = std::min(size, room);
-        std::memcpy(file.Buffer + file.BufferPosition, bytes, part);
-        file.BufferPosition += static_cast<int>(part);
-        bytes += part;
-        size -= part;
-        if (file.BufferPosition == kLineFileBufferSize) {
-            if (const int code = file.Transfer(file)) {
-                Fail(code);  // the rest of the bytes is dropped
-                return;
-            }
+        if (size < room) {  // the common case: the bytes fit with room to spare
+            std::memcpy(file.Buffer + file.BufferPosition, bytes, size);
+            file.BufferPosition += static_cast<int>(size);
+            return;
+        }
+        std::memcpy(file.Buffer + file.BufferPosition, bytes, room);
+        file.BufferPosition = kLineFileBufferSize;
+        bytes += room;
+        size -= room;
+        // A full buffer is drained at once, also when no byte follows.
+        if (const int code = file.Transfer(file)) {
+            Fail(code);  // the rest of the bytes is dropped
+            return;
         }
     }
 }
