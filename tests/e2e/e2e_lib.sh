@@ -209,6 +209,7 @@ e2e_choose_file() {  # PATH KEY...
     e2e_shot file-typed
     e2e_keys Return
     e2e_wait_window_gone "$dialog"
+    e2e_shot file-chosen
 }
 
 # Opens the file dialog with KEYS and leaves it with Esc, choosing nothing.
