@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev
     qt6-base-dev
     libx11-dev
-    xvfb xdotool x11-utils imagemagick
+    xvfb x11-xkb-utils xdotool x11-utils imagemagick
     fonts-dejavu-core
 )
 
