@@ -36,7 +36,7 @@ build() {
     cmake -S . -B "$folder" "$@" >/dev/null && cmake --build "$folder" -j"$jobs"
 }
 
-if build build -DCMAKE_BUILD_TYPE=Release; then
+if build build -DCMAKE_BUILD_TYPE=Release -DZAMENA_WITH_QT=ON -DZAMENA_SANITIZE=OFF; then
     run_tests build
 else
     echo "the build failed"
