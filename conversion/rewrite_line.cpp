@@ -37,27 +37,58 @@ void RewriteThroughList(std::string& line)
 
 using TByteTable = std::array<bool, 256>;
 
-// Which bytes no rule touches: all but a space, "#", ";", "/" and the lead bytes.
+// Which bytes no rule touches whatever follows them: all but a space, "#", ";" and the lead
+// bytes. A "/" is one of them: it matters only after a ";", which the pass looks at instead.
 TByteTable UntouchedBytesFor(const TLeadByteSet& leadBytes)
 {
     TByteTable untouched;
     for (unsigned byte = 0; byte < 256; ++byte)
         untouched[byte] = !leadBytes[byte];
-    for (unsigned char byte : {' ', '#', ';', '/'})
+    for (unsigned char byte : {' ', '#', ';'})
         untouched[byte] = false;
     return untouched;
 }
 
-// The table for the current lead bytes, made again only when they have changed.
-const TByteTable& UntouchedBytes(const TLeadByteSet& leadBytes)
+// What the rewriting needs to know of the current lead bytes, worked out again only when they
+// have changed.
+struct TLeadByteRules {
+    TLeadByteSet LeadBytes;
+    bool OnePass;  // no lead byte is a byte that the rules or the list's split look at
+    TByteTable Untouched;
+};
+
+TLeadByteRules LeadByteRulesFor(const TLeadByteSet& leadBytes)
 {
-    static TLeadByteSet tableLeadBytes;
-    static TByteTable table = UntouchedBytesFor(tableLeadBytes);
-    if (leadBytes != tableLeadBytes) {
-        table = UntouchedBytesFor(leadBytes);
-        tableLeadBytes = leadBytes;
+    TLeadByteSet ruleBytes;
+    for (unsigned char byte : {' ', '#', ';', '/', '\r', '\n'})
+        ruleBytes.set(byte);
+    return {leadBytes, (leadBytes & ruleBytes).none(), UntouchedBytesFor(leadBytes)};
+}
+
+const TLeadByteRules& LeadByteRules(const TLeadByteSet& leadBytes)
+{
+    static TLeadByteRules rules = LeadByteRulesFor({});
+    if (leadBytes != rules.LeadBytes)
+        rules = LeadByteRulesFor(leadBytes);
+    return rules;
+}
+
+// The first byte at or after position where a rule may act. A single space and a ";" that no
+// "/" follows are passed over like any untouched byte: they are the most common, and stopping
+// at each of them would cost a mispredicted branch every few bytes. So the test is worked out
+// without a branch and only the end of the stretch branches. The byte after the last one is the
+// string's terminating NUL, so looking one byte ahead is always allowed.
+size_t SkipUntouched(const char* text, size_t position, size_t size, const TByteTable& isUntouched)
+{
+    for (; position < size; ++position) {
+        const char byte = text[position];
+        const char next = text[position + 1];
+        const bool untouched = isUntouched[static_cast<unsigned char>(byte)] | ((byte == ' ') & (next != ' ')) |
+                               ((byte == ';') & (next != '/'));
+        if (!untouched)
+            break;
     }
-    return table;
+    return position;
 }
 
 // Moves a stretch of untouched bytes down over what the rules removed. Stretches are mostly a
@@ -73,25 +104,25 @@ void MoveBytes(char* to, const char* from, size_t count)
 }
 
 // The five rules in one pass over a line that holds no line end and no NUL, in place (the result
-// is never longer). Their passes through the list after the first change nothing, since no rule
+// is never longer; the byte after it must be readable, as a string's terminator is). Their passes through the list after the first change nothing, since no rule
 // makes, removes or reaches across a line end, and the rules come to this, per character:
 //   - a run of n spaces leaves n/4 rounded up;
 //   - "#" becomes ";", and eats the first space of the run that follows it (if any);
 //   - a ";" directly before a "/" in that result is dropped, in one sweep from the left.
 // A lead byte and the byte after it are one character that no rule touches. This holds as long
-// as no lead byte is a space, "#", ";", "/", CR or LF (see UsesOnePass).
-void RewriteInOnePass(std::string& line, const TLeadByteSet& leadBytes)
+// as no lead byte is a space, "#", ";", "/", CR or LF (TLeadByteRules::OnePass).
+void RewriteInOnePass(std::string& line, const TByteTable& isUntouched)
 {
     char* const text = line.data();
     const size_t size = line.size();
     size_t read = 0;
     size_t written = 0;
-    bool semicolonLast = false;  // the last character written is a one-byte ";"
-    const TByteTable& isUntouched = UntouchedBytes(leadBytes);
+    bool semicolonLast = false;  // the last character written is a ";" that a "#" became
     while (read < size) {
+        if (semicolonLast && text[read] == '/')
+            --written;
         const size_t untouched = read;
-        while (read < size && isUntouched[static_cast<unsigned char>(text[read])])
-            ++read;
+        read = SkipUntouched(text, read, size, isUntouched);
         if (read > untouched) {
             if (written != untouched)
                 MoveBytes(text + written, text + untouched, read - untouched);
@@ -117,14 +148,8 @@ void RewriteInOnePass(std::string& line, const TLeadByteSet& leadBytes)
                 text[written++] = ' ';  // mostly one: not worth a call to fill a run
             for (; kept > 1; --kept)
                 text[written++] = ' ';
-        } else if (byte == '/') {
-            if (semicolonLast)
-                --written;
-            text[written++] = byte;
-            semicolonLast = false;
         } else if (byte == ';') {
-            text[written++] = byte;
-            semicolonLast = true;
+            semicolonLast = false;  // a ";" before a "/" is dropped
         } else {  // a lead byte: it and the byte after it pass as one character
             text[written++] = byte;
             if (read < size)
@@ -135,26 +160,14 @@ void RewriteInOnePass(std::string& line, const TLeadByteSet& leadBytes)
     line.resize(written);
 }
 
-// The one pass holds when no lead byte is a byte that the rules or the list's split look at.
-bool UsesOnePass(const TLeadByteSet& leadBytes)
-{
-    static const TLeadByteSet ruleBytes = [] {
-        TLeadByteSet bytes;
-        for (unsigned char byte : {' ', '#', ';', '/', '\r', '\n'})
-            bytes.set(byte);
-        return bytes;
-    }();
-    return (leadBytes & ruleBytes).none();
-}
-
 } // namespace
 
 void RewriteLine()
 {
     std::string& line = CurrentLine;
-    const TLeadByteSet& leadBytes = LeadBytes();
+    const TLeadByteRules& rules = LeadByteRules(LeadBytes());
     const char* const cut = FindFirstOf<'\0', '\r', '\n'>(line.data(), line.data() + line.size());
-    if (!UsesOnePass(leadBytes) || (cut != line.data() + line.size() && *cut != '\0')) {
+    if (!rules.OnePass || (cut != line.data() + line.size() && *cut != '\0')) {
         RewriteThroughList(line);
         return;
     }
@@ -167,6 +180,6 @@ void RewriteLine()
     // line or the new one.
     line.reserve(length + 2);
     line.resize(length);
-    RewriteInOnePass(line, leadBytes);
+    RewriteInOnePass(line, rules.Untouched);
     line += "\r\n";
 }
