@@ -8,6 +8,10 @@
 
 #include <array>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string_view>
 
 namespace {
@@ -53,6 +57,7 @@ TByteTable UntouchedBytesFor(const TLeadByteSet& leadBytes)
 // have changed.
 struct TLeadByteRules {
     TLeadByteSet LeadBytes;
+    bool AnyLeadBytes;
     bool OnePass;  // no lead byte is a byte that the rules or the list's split look at
     TByteTable Untouched;
 };
@@ -62,7 +67,7 @@ TLeadByteRules LeadByteRulesFor(const TLeadByteSet& leadBytes)
     TLeadByteSet ruleBytes;
     for (unsigned char byte : {' ', '#', ';', '/', '\r', '\n'})
         ruleBytes.set(byte);
-    return {leadBytes, (leadBytes & ruleBytes).none(), UntouchedBytesFor(leadBytes)};
+    return {leadBytes, leadBytes.any(), (leadBytes & ruleBytes).none(), UntouchedBytesFor(leadBytes)};
 }
 
 const TLeadByteRules& LeadByteRules(const TLeadByteSet& leadBytes)
@@ -73,12 +78,12 @@ const TLeadByteRules& LeadByteRules(const TLeadByteSet& leadBytes)
     return rules;
 }
 
-// The first byte at or after position where a rule may act. A single space and a ";" that no
-// "/" follows are passed over like any untouched byte: they are the most common, and stopping
-// at each of them would cost a mispredicted branch every few bytes. So the test is worked out
-// without a branch and only the end of the stretch branches. The byte after the last one is the
-// string's terminating NUL, so looking one byte ahead is always allowed.
-size_t SkipUntouched(const char* text, size_t position, size_t size, const TByteTable& isUntouched)
+// The first byte at or after position where a rule may act, one byte at a time. A single
+// space and a ";" that no "/" follows are passed over like any untouched byte: they are the most
+// common, and stopping at each of them would cost a mispredicted branch every few bytes. So the
+// test is worked out without a branch and only the end of the stretch branches. The byte after
+// the last one is the string's terminating NUL, so looking one byte ahead is always allowed.
+size_t SkipUntouchedBytewise(const char* text, size_t position, size_t size, const TByteTable& isUntouched)
 {
     for (; position < size; ++position) {
         const char byte = text[position];
@@ -89,6 +94,41 @@ size_t SkipUntouched(const char* text, size_t position, size_t size, const TByte
             break;
     }
     return position;
+}
+
+#if defined(__SSE2__)
+// The same test for sixteen bytes at once, without lead bytes: bit i is set where block[i] is a
+// "#", a space before a space, or a ";" before a "/". Reads block[16] too.
+unsigned RuleStarts(const char* block)
+{
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 1));
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i hash = _mm_cmpeq_epi8(here, _mm_set1_epi8('#'));
+    const __m128i twoSpaces = _mm_and_si128(_mm_cmpeq_epi8(here, space), _mm_cmpeq_epi8(next, space));
+    const __m128i semicolonSlash =
+        _mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8(';')), _mm_cmpeq_epi8(next, _mm_set1_epi8('/')));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(hash, _mm_or_si128(twoSpaces, semicolonSlash))));
+}
+#endif
+
+// The first byte at or after position where a rule may act; size when there is none.
+size_t SkipUntouched(const char* text, size_t position, size_t size, const TLeadByteRules& rules)
+{
+#if defined(__SSE2__)
+    constexpr size_t kBlock = 16;
+    if (!rules.AnyLeadBytes && size - position >= kBlock) {
+        for (; size - position >= kBlock; position += kBlock) {
+            if (const unsigned starts = RuleStarts(text + position))
+                return position + static_cast<size_t>(__builtin_ctz(starts));
+        }
+        // Less than a block is left: test the line's last block, less the bytes already tested.
+        const size_t last = size - kBlock;
+        const unsigned starts = RuleStarts(text + last) >> (position - last);
+        return starts != 0 ? position + static_cast<size_t>(__builtin_ctz(starts)) : size;
+    }
+#endif
+    return SkipUntouchedBytewise(text, position, size, rules.Untouched);
 }
 
 // Moves a stretch of untouched bytes down over what the rules removed. Stretches are mostly a
@@ -111,7 +151,7 @@ void MoveBytes(char* to, const char* from, size_t count)
 //   - a ";" directly before a "/" in that result is dropped, in one sweep from the left.
 // A lead byte and the byte after it are one character that no rule touches. This holds as long
 // as no lead byte is a space, "#", ";", "/", CR or LF (TLeadByteRules::OnePass).
-void RewriteInOnePass(std::string& line, const TByteTable& isUntouched)
+void RewriteInOnePass(std::string& line, const TLeadByteRules& rules)
 {
     char* const text = line.data();
     const size_t size = line.size();
@@ -122,7 +162,7 @@ void RewriteInOnePass(std::string& line, const TByteTable& isUntouched)
         if (semicolonLast && text[read] == '/')
             --written;
         const size_t untouched = read;
-        read = SkipUntouched(text, read, size, isUntouched);
+        read = SkipUntouched(text, read, size, rules);
         if (read > untouched) {
             if (written != untouched)
                 MoveBytes(text + written, text + untouched, read - untouched);
@@ -180,6 +220,6 @@ void RewriteLine()
     // line or the new one.
     line.reserve(length + 2);
     line.resize(length);
-    RewriteInOnePass(line, rules.Untouched);
+    RewriteInOnePass(line, rules);
     line += "\r\n";
 }

@@ -115,7 +115,7 @@ TEST_P(RewriteLineMatchesTheRules, OnRandomLines)
     const std::string alphabet = " # ; / a\t\x81\x81\xE0\r\n\0"s;
     std::mt19937 random(20261216);
     for (int round = 0; round < 20000; ++round) {
-        std::string line(random() % 24, ' ');
+        std::string line(random() % 70, ' ');  // shorter and longer than a 16-byte block
         for (char& byte : line) {
             // Mostly the rules' bytes; line ends and NUL now and then.
             const size_t pick = random() % 100;
