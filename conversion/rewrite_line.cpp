@@ -8,11 +8,11 @@
 
 #include <array>
 #include <cstring>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <string_view>
 
 namespace {
 
@@ -143,9 +143,10 @@ void MoveBytes(char* to, const char* from, size_t count)
         to[i] = from[i];
 }
 
-// The five rules in one pass over a line that holds no line end and no NUL, in place (the result
-// is never longer; the byte after it must be readable, as a string's terminator is). Their passes through the list after the first change nothing, since no rule
-// makes, removes or reaches across a line end, and the rules come to this, per character:
+// The five rules in one pass over a line that holds no line end and no NUL, in place: the result
+// is never longer, and the byte after the line must be readable, as a string's terminator is.
+// The passes through the list after the first change nothing, since no rule makes, removes or
+// reaches across a line end, and the rules come to this, per character:
 //   - a run of n spaces leaves n/4 rounded up;
 //   - "#" becomes ";", and eats the first space of the run that follows it (if any);
 //   - a ";" directly before a "/" in that result is dropped, in one sweep from the left.
