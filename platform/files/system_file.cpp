@@ -237,6 +237,14 @@ TSystemFile* NewSystemFile(int fd, TFileAccess access, bool standard)
     return file;
 }
 
+// Standard input and output, by descriptor: whether each was closed when the process started.
+bool gClosedAtStart[2] = {false, false};
+
+TSystemFile* NewStandardFile(int fd, TFileAccess access)
+{
+    return NewSystemFile(gClosedAtStart[fd] ? -1 : fd, access, true);
+}
+
 } // namespace
 
 int OpenSystemFile(const std::string& name, TFileAccess access, THandle& handle)
@@ -263,15 +271,27 @@ int OpenSystemFile(const std::string& name, TFileAccess access, THandle& handle)
     return 0;
 }
 
+void HoldStandardStreams()
+{
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO}) {
+        if (fcntl(fd, F_GETFD) != -1)
+            continue;
+        gClosedAtStart[fd] = true;
+        // open() takes the lowest free descriptor: this one.
+        open("/dev/null", O_RDWR | O_CLOEXEC);
+    }
+}
+
 THandle StandardHandle(TFileAccess access)
 {
     // Made once: a record bound to a standard stream never closes it, and read-ahead from a
     // redirected standard input must carry on where the previous run stopped. Standard output
-    // is never gathered, because nothing closes it to write the gathered blocks out.
-    static TSystemFile* const input = NewSystemFile(STDIN_FILENO, TFileAccess::Read, true);
+    // is never gathered, because nothing closes it to write the gathered blocks out. A stream
+    // that was closed at start gets no descriptor, so that using it fails as it would have.
+    static TSystemFile* const input = NewStandardFile(STDIN_FILENO, TFileAccess::Read);
     static TSystemFile* const output = [] {
         IgnoreBrokenPipes();
-        TSystemFile* file = NewSystemFile(STDOUT_FILENO, TFileAccess::Write, true);
+        TSystemFile* file = NewStandardFile(STDOUT_FILENO, TFileAccess::Write);
         file->cache.reset();
         return file;
     }();

@@ -1,6 +1,6 @@
 #pragma once
 
-// The operating system's file services as the file layer above expects them: open a named
+// The operating system's file services in the shape of a Windows-style kernel: open a named
 // file for reading or writing with "others may read, nobody else may write", the standard
 // streams, read, write, close and the kind of file behind a handle. Failures come back as
 // Windows error codes (error_codes.h), 0 meaning success; nothing here raises.
@@ -25,6 +25,12 @@ enum class TFileType { Unknown, Disk, Char, Pipe };
 // say) fails with SharingViolation and leaves that file untouched. Never waits: a held file
 // or a FIFO without a peer fails at once.
 int OpenSystemFile(const std::string& name, TFileAccess access, THandle& handle);
+
+// Holds the places of standard input and output when the process was started with them closed,
+// before anything else opens a file: otherwise the next file opened (a window system's
+// connection, say) would take descriptor 0 or 1 and be read or written as the stream. Call it
+// first thing in main.
+void HoldStandardStreams();
 
 // The process's standard input (Read) or standard output (Write). Always a handle, even when
 // the stream is closed: its first read or write then fails with InvalidHandle.

@@ -1,12 +1,14 @@
 #include "program_start.h"
 
 #include "application.h"
+#include "platform/files/system_file.h"
 #include "startup_failure.h"
 
 #include <memory>
 
 int RunProgram(int& argc, char** argv, void (*startBlock)())
 {
+    HoldStandardStreams();  // before the window system opens its connection
     std::unique_ptr<TApplication> application;
     try {
         application = std::make_unique<TApplication>(argc, argv);

@@ -127,6 +127,12 @@ e2e_start_program_piped() {  # INPUT_FILE
     e2e_wait_for_start
 }
 
+# The same, started with the standard input closed, as a launcher may start it.
+e2e_start_program_without_input() {
+    e2e_run_program <&- &
+    e2e_wait_for_start
+}
+
 e2e_run_program() {
     cd "$E2E_FILES"
     exec env -u QT_QPA_PLATFORMTHEME -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION \

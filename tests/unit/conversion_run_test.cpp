@@ -191,9 +191,18 @@ TEST_F(ConversionFailure, ReadRefusedByTheDevice)
     ExpectNotHeld(folder / "in+");
 }
 
+// Regression: with standard input closed at start, the next file opened took its descriptor and
+// was read as the input.
 TEST_F(ConversionFailure, ClosedStandardInput)
 {
-    const int status = RunInChild(folder.Path(), "", [] { return RunConversion("") == "I/O error 6" ? 0 : 1; });
+    WriteBytes(folder / "unrelated", "not the input\n");
+    const int status = RunInChild(folder.Path(), "", [&] {
+        HoldStandardStreams();
+        THandle unrelated = nullptr;
+        if (OpenSystemFile(folder / "unrelated", TFileAccess::Read, unrelated) != 0)
+            return 2;
+        return RunConversion("") == "I/O error 6" ? 0 : 1;
+    });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ReadBytes(folder / "+"), "");
 }

@@ -209,7 +209,12 @@ TEST_P(StandardInput, ReadsTheRedirectedFileOrFailsWhenClosed)
     TTempFolder folder;
     const std::string text(300, 's');
     WriteBytes(folder / "stdin", text);
+    WriteBytes(folder / "unrelated", "not the input");
     const int status = RunInChild(folder.Path(), GetParam().Redirected ? folder / "stdin" : "", [&] {
+        HoldStandardStreams();
+        THandle unrelated = nullptr;  // must not take the place of a closed standard input
+        if (OpenSystemFile(folder / "unrelated", TFileAccess::Read, unrelated) != 0)
+            return 98;
         THandle input = StandardHandle(TFileAccess::Read);
         std::string got;
         char buffer[128];
