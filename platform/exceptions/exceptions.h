@@ -1,8 +1,8 @@
 #pragma once
 
-// The failure family of the program. Every failure that the program raises is an Exception
-// carrying a message in 8-bit text; the window layer shows that message to the user. File
-// failures carry their numeric code as well. These classes only carry; nothing here shows
+// The failure family: every failure raised above the file services is an Exception carrying a
+// message in 8-bit text, which the window layer shows to the user. File failures carry their
+// numeric code as well. These classes only carry; nothing here shows
 // or logs a failure.
 
 #include <exception>

@@ -10,7 +10,6 @@ int ErrorCodeFromErrno(int error)
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-    case EINVAL:
         return ErrorCode::PathNotFound;
     case EMFILE:
     case ENFILE:
@@ -22,7 +21,6 @@ int ErrorCodeFromErrno(int error)
         return ErrorCode::AccessDenied;
     case EBADF:
         return ErrorCode::InvalidHandle;
-    case EAGAIN:
     case EBUSY:
     case ETXTBSY:
         return ErrorCode::SharingViolation;

@@ -1,7 +1,7 @@
 #pragma once
 
-// The file services report failures with the Windows error codes that the program's messages
-// are written for, never with raw errno values (errno 5 is EIO, which is not "access denied").
+// The file services report failures with Windows error codes, which is what messages above
+// them are written for, never with raw errno values (errno 5 is EIO, which is not "access denied").
 // This file names the codes and maps errno onto them; it knows no message texts.
 
 namespace ErrorCode {

@@ -2,6 +2,7 @@
 
 #include "error_codes.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -83,7 +84,11 @@ int MissingNameCode(const std::string& name, TFileAccess access)
 
 int OpenCode(const std::string& name, TFileAccess access, int error)
 {
-    return error == ENOENT ? MissingNameCode(name, access) : ErrorCodeFromErrno(error);
+    if (error == ENOENT)
+        return MissingNameCode(name, access);
+    if (error == EINVAL)
+        return ErrorCode::PathNotFound;  // a name the file system cannot hold
+    return ErrorCodeFromErrno(error);
 }
 
 // Others may read, nobody else may write: a shared lock for reading, an exclusive one for
@@ -184,6 +189,8 @@ int WriteGathered(TSystemFile& file)
     return code;
 }
 
+// Takes one block of at most kCacheSize bytes into the cache, writing the cache out first when
+// the block does not fit and once it is full.
 int Gather(TSystemFile& file, const char* bytes, int size)
 {
     if (const int code = file.pendingError) {
@@ -193,8 +200,6 @@ int Gather(TSystemFile& file, const char* bytes, int size)
     if (size > kCacheSize - file.cacheEnd) {
         if (const int code = WriteGathered(file))
             return code;
-        if (size > kCacheSize)
-            return WriteWhole(file.fd, bytes, static_cast<size_t>(size));
     }
     std::memcpy(file.cache.get() + file.cacheEnd, bytes, static_cast<size_t>(size));
     file.cacheEnd += size;
@@ -307,9 +312,14 @@ int ReadSystemFile(THandle handle, char* buffer, int size, int& count)
 
 int WriteSystemFile(THandle handle, const char* buffer, int size)
 {
-    if (handle->cache)
-        return Gather(*handle, buffer, size);
-    return WriteWhole(handle->fd, buffer, static_cast<size_t>(size));
+    if (!handle->cache)
+        return WriteWhole(handle->fd, buffer, static_cast<size_t>(size));
+    // A block larger than the cache is gathered as cache-sized blocks of its own.
+    for (int done = 0; done < size; done += kCacheSize) {
+        if (const int code = Gather(*handle, buffer + done, std::min(size - done, kCacheSize)))
+            return code;
+    }
+    return 0;
 }
 
 int CloseSystemFile(THandle handle)

@@ -1,9 +1,8 @@
 #pragma once
 
 // Finding the first of a few byte values in a range: sixteen bytes at a time where the processor
-// has SSE2 (every x86-64 does), a byte at a time elsewhere. The per-line loops of the line files
-// and of the line rewriting use it to pass over the bytes that concern them not. It knows
-// nothing of lines or code pages.
+// has SSE2 (every x86-64 does), a byte at a time elsewhere. It is for loops that pass over long
+// stretches of bytes that do not concern them. It knows nothing of lines or code pages.
 
 #include <cstddef>
 

@@ -3,7 +3,7 @@
 // The process-wide lead-byte set: the byte values that begin a double-byte character in the
 // code page of the user's locale. Text searches skip matches that would begin on the second
 // byte of such a character. The set is empty unless somebody sets it; reading it from the
-// locale is an explicit call, made by the window layer at start and on a locale change.
+// locale is an explicit call, for whoever knows when the locale is settled or has changed.
 
 #include <bitset>
 #include <string_view>

@@ -9,6 +9,7 @@
 #include "label.h"
 #include "layout_appearance.h"
 #include "layout_json.h"
+#include "text_conversion.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -26,7 +27,7 @@ struct TTabStop {
 bool IsBounds(const std::string& key) { return key == "Left" || key == "Top" || key == "Width" || key == "Height"; }
 
 // Captions are stored as Unicode; the program holds all its text in the locale's 8-bit form.
-std::string LocaleText(const std::string& utf8) { return QString::fromStdString(utf8).toLocal8Bit().toStdString(); }
+std::string LocaleText(const std::string& utf8) { return QStringToText(QString::fromStdString(utf8)); }
 
 class TLayoutReader {
 public:
