@@ -112,14 +112,15 @@ class RewriteLineMatchesTheRules : public testing::TestWithParam<TLeadBytesConfi
 TEST_P(RewriteLineMatchesTheRules, OnRandomLines)
 {
     TLeadBytesGuard guard(GetParam().LeadBytes);
-    const std::string alphabet = " # ; / a\t\x81\x81\xE0\r\n\0"s;
+    const std::string common = " # ; / a\t\x81\x81\xE0"s;
+    const std::string rare = "\r\n\0"s;
     std::mt19937 random(20261216);
     for (int round = 0; round < 20000; ++round) {
         std::string line(random() % 70, ' ');  // shorter and longer than a 16-byte block
         for (char& byte : line) {
-            // Mostly the rules' bytes; line ends and NUL now and then.
+            // Mostly the rules' bytes and lead bytes; line ends and NUL now and then.
             const size_t pick = random() % 100;
-            byte = pick < 97 ? alphabet[pick % 10] : alphabet[10 + pick % 3];
+            byte = pick < 97 ? common[pick % common.size()] : rare[pick % rare.size()];
         }
         ASSERT_EQ(Rewritten(line), RewrittenLiterally(line)) << testing::PrintToString(line);
     }

@@ -13,7 +13,8 @@
 #include <vector>
 
 // The five rewriting rules applied one replace-all at a time, the text passing through a string
-// list before, between and after them: the reference that the fast rewriting is held to.
+// list before, between and after them, with a replace-all of its own written as plainly as
+// possible: the reference that the rewriting is held to.
 std::string RewrittenLiterally(const std::string& line);
 
 // Sets the process-wide lead bytes for one test and empties them again afterwards.

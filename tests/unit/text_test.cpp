@@ -90,18 +90,16 @@ INSTANTIATE_TEST_SUITE_P(Texts, ReplaceAllCases, testing::Values(
     TReplaceCase{"TwoBytePatternAfterLead", {0x81}, "\x81  x  ", "  ", " ", "\x81  x "}),
     [](const auto& info) { return info.param.Name; });
 
-// A line made of nothing but lead bytes and patterns must not make the search go back over
-// the lead bytes for every occurrence.
-TEST(ReplaceAllLeadBytes, HandlesLongLeadRunsInOnePass)
+// A long text in which every occurrence follows a lead byte: all are passed over, and the search
+// position never moves, so each candidate must not be checked by going back to it.
+TEST(ReplaceAllLeadBytes, PassesOverEveryOccurrenceAfterALeadByte)
 {
     TLeadBytesGuard guard({0x81});
     std::string text;
     for (int i = 0; i < 200000; ++i)
-        text += "\x81\x81#";
-    const std::string result = ReplaceAll(text, "#", ";");
-    EXPECT_EQ(result.size(), text.size());
-    EXPECT_EQ(result.substr(0, 6), "\x81\x81;\x81\x81;");
-    EXPECT_EQ(result.find('#'), std::string::npos);
+        text += "\x81#";
+    EXPECT_TRUE(ReplaceAll(text, "#", ";") == text);
+    EXPECT_EQ(ReplaceAll(text + "\x81\x81#", "#", ";"), text + "\x81\x81;");
 }
 
 struct TCodesetCase {
