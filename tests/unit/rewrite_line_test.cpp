@@ -26,12 +26,14 @@ struct TRewriteCase {
     const char* Name;
     std::string Line;
     std::string Expected;  // the whole result, CR LF included
+    std::vector<unsigned char> LeadBytes = {};
 };
 
 class RewriteLineCases : public testing::TestWithParam<TRewriteCase> {};
 
 TEST_P(RewriteLineCases, GivesTheRewrittenPieces)
 {
+    TLeadBytesGuard guard(GetParam().LeadBytes);
     EXPECT_EQ(Rewritten(GetParam().Line), GetParam().Expected);
 }
 
@@ -79,26 +81,19 @@ INSTANTIATE_TEST_SUITE_P(Lines, RewriteLineCases, testing::Values(
     TRewriteCase{"RulesActPerPiece", "#  x\n;/  y", ";x\r\n/ y\r\n"},
     TRewriteCase{"HighBytesPassWithoutLeadBytes", "\x81##", "\x81;;\r\n"},
     TRewriteCase{"HighByteThenSpacesWithoutLeadBytes", "\x81  ", "\x81 \r\n"},
-    TRewriteCase{"HighByteThenPairWithoutLeadBytes", "\x81;/", "\x81/\r\n"}),
-    [](const auto& info) { return info.param.Name; });
-
-class RewriteLineWithLeadBytes : public testing::TestWithParam<TRewriteCase> {};
-
-TEST_P(RewriteLineWithLeadBytes, LeavesTheSecondByteOfACharacterAlone)
-{
-    TLeadBytesGuard guard({0x81, 0xE0});
-    EXPECT_EQ(Rewritten(GetParam().Line), GetParam().Expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Lines, RewriteLineWithLeadBytes, testing::Values(
-    TRewriteCase{"HashAfterLead", "\x81##", "\x81#;\r\n"},
-    TRewriteCase{"SpacesAfterLead", "\x81  ", "\x81  \r\n"},
-    TRewriteCase{"PairAfterLead", "\x81;/", "\x81;/\r\n"},
-    TRewriteCase{"EvenLeadRun", "\x81\x81#", "\x81\x81;\r\n"},
-    TRewriteCase{"OddRunAfterCharacter", "\xE0\x81\x81;/", "\xE0\x81\x81;/\r\n"},
-    TRewriteCase{"EvenRunAfterCharacter", "\xE0\x81\x81\x81;/", "\xE0\x81\x81\x81/\r\n"},
-    TRewriteCase{"LeadAtEndOfLine", "#\x81", ";\x81\r\n"},
-    TRewriteCase{"LeadBeforeLineEnd", "\x81\n#", "\x81\r\n;\r\n"}),
+    TRewriteCase{"HighByteThenPairWithoutLeadBytes", "\x81;/", "\x81/\r\n"},
+    // With lead bytes the second byte of a character never takes part in a rule.
+    TRewriteCase{"HashAfterLead", "\x81##", "\x81#;\r\n", {0x81, 0xE0}},
+    TRewriteCase{"SpacesAfterLead", "\x81  ", "\x81  \r\n", {0x81, 0xE0}},
+    TRewriteCase{"PairAfterLead", "\x81;/", "\x81;/\r\n", {0x81, 0xE0}},
+    TRewriteCase{"EvenLeadRun", "\x81\x81#", "\x81\x81;\r\n", {0x81, 0xE0}},
+    TRewriteCase{"OddRunAfterCharacter", "\xE0\x81\x81;/", "\xE0\x81\x81;/\r\n", {0x81, 0xE0}},
+    TRewriteCase{"EvenRunAfterCharacter", "\xE0\x81\x81\x81;/", "\xE0\x81\x81\x81/\r\n", {0x81, 0xE0}},
+    TRewriteCase{"LeadAtEndOfLine", "#\x81", ";\x81\r\n", {0x81, 0xE0}},
+    TRewriteCase{"LeadBeforeLineEnd", "\x81\n#", "\x81\r\n;\r\n", {0x81, 0xE0}},
+    // A lead byte that is a pattern byte: "#" and the space after it are one character for the
+    // two-space rules, and "# " still counts for rule 3, which begins on it.
+    TRewriteCase{"LeadByteThatIsAPatternByte", "a#  b", "a; b\r\n", {'#'}}),
     [](const auto& info) { return info.param.Name; });
 
 struct TLeadBytesConfig {
