@@ -13,8 +13,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <new>
-#include <stdexcept>
 
 namespace {
 
@@ -50,17 +48,6 @@ TModalDriver ReadBoxAndConfirm(TShownBox& shown, QWidget& mainWindow, int& butto
     });
 }
 
-void Throw(const QString& kind)
-{
-    if (kind == "EInOutError")
-        throw EInOutError("File not found", 2);
-    if (kind == "bad_alloc")
-        throw std::bad_alloc();
-    if (kind == "runtime_error")
-        throw std::runtime_error("Disk on fire");
-    throw 42;
-}
-
 // A Qt object whose event handling fails, as any widget's could.
 class TFailingObject : public QObject {
 public:
@@ -68,7 +55,7 @@ public:
 
     bool event(QEvent*) override
     {
-        Throw(kind_);
+        ThrowFailure(kind_);
         return true;
     }
 
@@ -180,7 +167,7 @@ private slots:
         if (route == "OnClick") {
             Form1->Button1->OnClick = [&](TObject*) {
                 ++clicks;
-                Throw(kind);
+                ThrowFailure(kind);
             };
             QTest::mouseClick(button1, Qt::LeftButton);
         } else {

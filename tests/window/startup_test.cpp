@@ -16,7 +16,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include <new>
 
 namespace {
 
@@ -36,15 +35,6 @@ public:
 
     TButton* Button1 = nullptr;
 };
-
-void ThrowForStart(const QString& kind)
-{
-    if (kind == "bad_alloc")
-        throw std::bad_alloc();
-    if (kind == "EInOutError")
-        throw EInOutError("File not found", 2);
-    throw Exception(kind.toStdString());
-}
 
 } // namespace
 
@@ -137,9 +127,9 @@ private slots:
         {
             TStderrCapture capture;
             try {
-                ThrowForStart(kind);
+                ThrowFailure(kind);
             } catch (...) {
-                exitCode = ReportStartupFailure(reinterpret_cast<const void*>(&ThrowForStart));
+                exitCode = ReportStartupFailure(reinterpret_cast<const void*>(&ThrowFailure));
             }
             written = capture.Text();
         }

@@ -2,12 +2,15 @@
 
 #include "app/unit1.h"
 #include "conversion/conversion_state.h"
+#include "platform/exceptions/exceptions.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QWidget>
 
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace {
@@ -102,4 +105,17 @@ QByteArray TStderrCapture::Text()
     QFile written(file_.fileName());
     written.open(QIODevice::ReadOnly);
     return written.readAll();
+}
+
+void ThrowFailure(const QString& kind)
+{
+    if (kind == "EInOutError")
+        throw EInOutError("File not found", 2);
+    if (kind == "bad_alloc")
+        throw std::bad_alloc();
+    if (kind == "runtime_error")
+        throw std::runtime_error("Disk on fire");
+    if (kind == "int")
+        throw 42;
+    throw Exception(kind.toStdString());
 }

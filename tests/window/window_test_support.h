@@ -1,8 +1,8 @@
 #pragma once
 
 // What the window tests share: the main function that makes the one application object, a
-// driver for modal dialogs that block inside a click, the form fixture, and a capture of the
-// process's standard error. Every wait has a time budget, so a failing test fails, not hangs.
+// driver for modal dialogs that block inside a click, the form fixture, a capture of the
+// process's standard error, and failures of every kind to throw. Every wait has a time budget, so a failing test fails, not hangs.
 
 #include "platform/toolkit/application.h"
 
@@ -15,6 +15,11 @@
 
 #include <chrono>
 #include <functional>
+
+// Throws a failure of the kind named: "EInOutError" (File not found, code 2), "bad_alloc",
+// "runtime_error" (Disk on fire), "int" (no exception class at all), or else an Exception whose
+// message is the name itself.
+[[noreturn]] void ThrowFailure(const QString& kind);
 
 // Runs the tests of TestClass with the toolkit's application object, as the program has it.
 #define WINDOW_TEST_MAIN(TestClass)                     \
