@@ -4,6 +4,8 @@
 #include "io_error.h"
 #include "rewrite_line.h"
 
+#include <new>
+
 namespace {
 
 void ConvertLines()
@@ -27,7 +29,7 @@ void ConvertBoundFiles()
 {
     OpenToRead(SourceText);
     CheckIoError();
-    OpenToWrite(TargetText);
+    OpenToWrite(TargetText, &SourceText);
     CheckIoError();
     ConvertLines();
     CloseLineFile(SourceText);
@@ -43,11 +45,16 @@ void ConvertChosenFile()
     const std::string targetName = ChosenFileName + "+";
     BindLineFile(SourceText, ChosenFileName);
     BindLineFile(TargetText, targetName);
+    // The failure being reported is the one the user must see; a second one from giving up the
+    // files (the system's last gathered blocks not fitting either) would only hide it.
     try {
         ConvertBoundFiles();
+    } catch (const std::bad_alloc&) {
+        AbandonLineFile(SourceText);
+        AbandonLineFile(TargetText);
+        std::string().swap(CurrentLine);  // the line that exhausted memory is not kept until exit
+        throw;
     } catch (...) {
-        // The failure being reported is the one the user must see; a second one from giving
-        // up the files (the system's last gathered blocks not fitting either) would only hide it.
         AbandonLineFile(SourceText);
         AbandonLineFile(TargetText);
         throw;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -15,12 +17,14 @@ constexpr int kNotOpenForOutputCode = 105;
 
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
+constexpr char kNul = '\0';
 constexpr char kEndOfInput = 26;  // Ctrl-Z
 constexpr int kEnd = -1;          // TakeByte's "no byte": the end of the input
 
 void Fail(int code) { PendingIoError = code; }
 
-// Transfer for reading. A broken pipe is how a pipe's writer says it has finished.
+// Transfer for reading. A broken pipe is how the Windows file services say that a pipe's writer
+// has finished; a POSIX read tells the end with a count of 0.
 int FillBuffer(TLineFile& file)
 {
     file.BufferPosition = 0;
@@ -43,65 +47,42 @@ int DrainBuffer(TLineFile& file)
 
 int DoNothing(TLineFile&) { return 0; }
 
-// Opens the bound name, or takes the standard stream for the empty name. On failure the record
-// is closed again.
-bool OpenHandle(TLineFile& file, TFileAccess access)
+// Opens the bound name, or takes the standard stream for the empty name. The record becomes
+// open only once its file is.
+bool OpenHandle(TLineFile& file, TFileAccess access, unsigned permissions)
 {
     file.BufferPosition = 0;
     file.BufferEnd = 0;
-    file.Flush = DoNothing;
-    file.Transfer = access == TFileAccess::Read ? FillBuffer : DrainBuffer;
-    file.State = access == TFileAccess::Read ? TLineFileState::Reading : TLineFileState::Writing;
-    if (file.Standard) {
-        file.Handle = StandardHandle(access);
-        return true;
-    }
-    if (const int code = OpenSystemFile(file.Name, access, file.Handle)) {
+    THandle handle = nullptr;
+    const int code = file.Standard ? OpenStandardFile(access, handle)
+                                   : OpenSystemFile(file.Name, access, handle, permissions);
+    if (code != 0) {
         file.State = TLineFileState::Closed;
         Fail(code);
         return false;
     }
+    file.Handle = handle;
+    file.Flush = DoNothing;
+    file.Transfer = access == TFileAccess::Read ? FillBuffer : DrainBuffer;
+    file.State = access == TFileAccess::Read ? TLineFileState::Reading : TLineFileState::Writing;
     return true;
 }
 
-void CloseHandle(TLineFile& file, int& code)
+// A standard stream is only released: it stays open, and the record keeps its state.
+int CloseHandle(TLineFile& file)
 {
-    if (file.Standard)
-        return;  // a standard stream stays open, and the record keeps its state
-    file.State = TLineFileState::Closed;
-    code = CloseSystemFile(file.Handle);
+    const THandle handle = file.Handle;
+    if (!file.Standard) {
+        file.State = TLineFileState::Closed;
+        file.Handle = nullptr;
+    }
+    return CloseSystemFile(handle);
 }
 
-// One byte of the input, or kEnd. A byte 26 is never consumed: once reached it ends the input
-// for good. The end of the file is turned into such a byte in the buffer, so that later calls
-// see the end without asking the system again.
-int TakeByte(TLineFile& file)
-{
-    if (file.State != TLineFileState::Reading) {
-        Fail(kNotOpenForInputCode);
-        return kEnd;
-    }
-    if (file.BufferPosition >= file.BufferEnd) {
-        if (const int code = file.Transfer(file)) {
-            Fail(code);
-            return kEnd;
-        }
-        if (file.BufferEnd == 0) {
-            file.Buffer[0] = kEndOfInput;
-            file.BufferEnd = 1;
-            return kEnd;
-        }
-    }
-    const char byte = file.Buffer[file.BufferPosition];
-    if (byte == kEndOfInput)
-        return kEnd;
-    ++file.BufferPosition;
-    return static_cast<unsigned char>(byte);
-}
-
-// Refills an exhausted buffer for ReadLineText. False at the end of the input or on a failed
-// fill (its code pending).
-bool BufferHasBytes(TLineFile& file)
+// Fills the buffer when it is exhausted. The end of the input is turned into a byte 26 in the
+// buffer, so that later calls see the end without asking the system again. False on a failed
+// fill, with its code pending.
+bool Refill(TLineFile& file)
 {
     if (file.BufferPosition < file.BufferEnd)
         return true;
@@ -109,7 +90,125 @@ bool BufferHasBytes(TLineFile& file)
         Fail(code);
         return false;
     }
-    return file.BufferEnd > 0;
+    if (file.BufferEnd == 0) {
+        file.Buffer[0] = kEndOfInput;
+        file.BufferEnd = 1;
+    }
+    return true;
+}
+
+// One byte of the input, or kEnd. A byte 26 is never consumed: once reached it ends the input
+// for good.
+int TakeByte(TLineFile& file)
+{
+    if (file.State != TLineFileState::Reading) {
+        Fail(kNotOpenForInputCode);
+        return kEnd;
+    }
+    if (!Refill(file))
+        return kEnd;
+    const char byte = file.Buffer[file.BufferPosition];
+    if (byte == kEndOfInput)
+        return kEnd;
+    ++file.BufferPosition;
+    return static_cast<unsigned char>(byte);
+}
+
+// Gathers the text of one line. A short line goes straight into the caller's string. A long one
+// goes into pieces of its own, joined once its length is known and each released as soon as it
+// is copied: growing one string would copy it again and again and, at the last copy, need room
+// for the line twice over.
+class TLineText {
+public:
+    explicit TLineText(std::string& text) : text_(text) { text_.clear(); }
+
+    void Append(const char* begin, const char* end)
+    {
+        const size_t size = static_cast<size_t>(end - begin);
+        if (pieces_.empty() && text_.size() + size <= kLongLine) {
+            text_.append(begin, size);
+            return;
+        }
+        while (begin != end) {
+            if (pieces_.empty() || lastPieceSize_ == kPieceSize) {
+                pieces_.push_back(std::make_unique_for_overwrite<char[]>(kPieceSize));
+                lastPieceSize_ = 0;
+            }
+            const size_t part = std::min(static_cast<size_t>(end - begin), kPieceSize - lastPieceSize_);
+            std::memcpy(pieces_.back().get() + lastPieceSize_, begin, part);
+            lastPieceSize_ += part;
+            begin += part;
+        }
+    }
+
+    // Leaves the whole line in the caller's string, with room for a line end after it.
+    void Finish()
+    {
+        if (pieces_.empty())
+            return;
+        std::string joined;
+        joined.reserve(text_.size() + (pieces_.size() - 1) * kPieceSize + lastPieceSize_ + 2);
+        joined.append(text_);
+        std::string().swap(text_);
+        for (size_t index = 0; index < pieces_.size(); ++index) {
+            joined.append(pieces_[index].get(), index + 1 < pieces_.size() ? kPieceSize : lastPieceSize_);
+            pieces_[index].reset();
+        }
+        pieces_.clear();
+        text_ = std::move(joined);
+    }
+
+private:
+    static constexpr size_t kLongLine = 16 << 20;
+    // Above the size from which the C library always maps memory of its own, so that a piece
+    // goes back to the system as soon as it is released.
+    static constexpr size_t kPieceSize = 64 << 20;
+
+    std::string& text_;
+    std::vector<std::unique_ptr<char[]>> pieces_;
+    size_t lastPieceSize_ = 0;
+};
+
+// The bytes of the current line up to its end, which stays unread. Once the line has shown a
+// NUL, the bytes after it are passed over instead of kept: nothing reads past a NUL, and a line
+// of NULs should cost no memory.
+void GatherLineText(TLineFile& file, TLineText& text)
+{
+    bool keeping = true;
+    while (Refill(file)) {
+        const char* const buffer = file.Buffer;
+        const char* const start = buffer + file.BufferPosition;
+        const char* const end = buffer + file.BufferEnd;
+        const char* stop;
+        if (keeping) {
+            stop = FindFirstOf<kLF, kCR, kEndOfInput, kNul>(start, end);
+            if (stop != end && *stop == kNul) {
+                text.Append(start, stop + 1);
+                keeping = false;
+                file.BufferPosition = static_cast<int>(stop + 1 - buffer);
+                continue;
+            }
+            text.Append(start, stop);
+        } else {
+            stop = FindFirstOf<kLF, kCR, kEndOfInput>(start, end);
+        }
+        file.BufferPosition = static_cast<int>(stop - buffer);
+        if (stop == end)
+            continue;
+        if (*stop != kCR)
+            return;  // LF or 26: the line ends, the byte stays unread
+        if (file.BufferPosition + 1 < file.BufferEnd) {
+            if (stop[1] == kLF)
+                return;  // CR LF stays unread for SkipLineEnd
+            ++file.BufferPosition;  // a lone CR is dropped
+            continue;
+        }
+        // A CR that ends the block: the next block says whether an LF follows it. Consuming the
+        // CR here is safe: SkipLineEnd then meets the LF alone and consumes the same line end.
+        ++file.BufferPosition;
+        if (!Refill(file) || file.Buffer[file.BufferPosition] == kLF)
+            return;
+    }
 }
 
 void WriteBytes(TLineFile& file, const char* bytes, size_t size)
@@ -151,20 +250,20 @@ void BindLineFile(TLineFile& file, std::string_view name)
     file.Name.assign(name);
 }
 
-void OpenToRead(TLineFile& file) { OpenHandle(file, TFileAccess::Read); }
+void OpenToRead(TLineFile& file) { OpenHandle(file, TFileAccess::Read, kNewFilePermissions); }
 
-void OpenToWrite(TLineFile& file)
+void OpenToWrite(TLineFile& file, const TLineFile* permissionsOf)
 {
-    if (!OpenHandle(file, TFileAccess::Write))
+    const bool modelOpen = permissionsOf && permissionsOf->State != TLineFileState::Unbound &&
+                           permissionsOf->State != TLineFileState::Closed;
+    if (!OpenHandle(file, TFileAccess::Write, modelOpen ? FilePermissions(permissionsOf->Handle) : kNewFilePermissions))
         return;
     switch (SystemFileType(file.Handle)) {
-    case TFileType::Unknown: {
-        int code = 0;
-        CloseHandle(file, code);
+    case TFileType::Unknown:
+        CloseHandle(file);
         file.State = TLineFileState::Closed;
         Fail(kNotOpenForOutputCode);
         return;
-    }
     case TFileType::Char:
         file.Flush = DrainBuffer;
         return;
@@ -176,33 +275,13 @@ void OpenToWrite(TLineFile& file)
 
 void ReadLineText(TLineFile& file, std::string& text)
 {
-    text.clear();
+    TLineText line(text);
     if (file.State != TLineFileState::Reading) {
         Fail(kNotOpenForInputCode);
         return;
     }
-    while (BufferHasBytes(file)) {
-        const char* const buffer = file.Buffer;
-        const char* const start = buffer + file.BufferPosition;
-        const char* const stop = FindFirstOf<kLF, kCR, kEndOfInput>(start, buffer + file.BufferEnd);
-        text.append(start, stop);
-        file.BufferPosition = static_cast<int>(stop - buffer);
-        if (file.BufferPosition == file.BufferEnd)
-            continue;
-        if (*stop != kCR)
-            return;  // LF or 26: the line ends, the byte stays unread
-        if (file.BufferPosition + 1 < file.BufferEnd) {
-            if (stop[1] == kLF)
-                return;  // CR LF stays unread for SkipLineEnd
-            ++file.BufferPosition;  // a lone CR is dropped
-            continue;
-        }
-        // A CR that ends the block: the next block says whether an LF follows it. Consuming the
-        // CR here is safe: SkipLineEnd then meets the LF alone and consumes the same line end.
-        ++file.BufferPosition;
-        if (!BufferHasBytes(file) || file.Buffer[0] == kLF)
-            return;
-    }
+    GatherLineText(file, line);
+    line.Finish();
 }
 
 void SkipLineEnd(TLineFile& file)
@@ -257,9 +336,7 @@ void CloseLineFile(TLineFile& file)
             return;
         }
     }
-    int code = 0;
-    CloseHandle(file, code);
-    if (code != 0)
+    if (const int code = CloseHandle(file))
         Fail(code);
 }
 
@@ -268,7 +345,5 @@ int AbandonLineFile(TLineFile& file)
     if (file.State != TLineFileState::Reading && file.State != TLineFileState::Writing)
         return 0;
     file.BufferPosition = 0;
-    int code = 0;
-    CloseHandle(file, code);
-    return code;
+    return CloseHandle(file);
 }

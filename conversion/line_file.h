@@ -6,7 +6,8 @@
 // and a byte 26 ends the input. Bytes pass unchanged: no code page conversion, NUL allowed.
 //
 // No operation raises or looks at PendingIoError first: a failure stores its code there and
-// the operation returns (io_error.h). The system is asked for data, and handed data, in blocks
+// the operation returns (io_error.h). Exhausted memory alone leaves as std::bad_alloc; an open
+// that runs out of memory has touched nothing on disk. The system is asked for data, and handed data, in blocks
 // of at most 128 bytes; a disk file receives whole blocks and the remainder at close.
 
 #include "platform/files/system_file.h"
@@ -42,12 +43,14 @@ struct TLineFile {
 // standard input or output.
 void BindLineFile(TLineFile& file, std::string_view name);
 
-// Open the bound file: reading needs an existing file, writing creates or empties it. On
-// failure the record is closed and the code pending.
+// Open the bound file: reading needs an existing file, writing creates or empties it. A file
+// created anew gets no permission bit that the open file of permissionsOf lacks. On failure the
+// record is closed and the code pending.
 void OpenToRead(TLineFile& file);
-void OpenToWrite(TLineFile& file);
+void OpenToWrite(TLineFile& file, const TLineFile* permissionsOf = nullptr);
 
-// Sets text to the current line without its end; the end stays unread.
+// Sets text to the current line without its end; the end stays unread. A line that holds a NUL
+// is kept up to that first NUL, which stays in the text; the rest of it is passed over.
 void ReadLineText(TLineFile& file, std::string& text);
 // Consumes the input through the end of the current line.
 void SkipLineEnd(TLineFile& file);

@@ -2,6 +2,7 @@
 
 #include "platform/text/string_list.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +48,33 @@ std::string RewrittenLiterally(const std::string& line)
     for (const auto& rule : rules)
         list.SetText(PlainReplaceAll(list.Text(), rule[0], rule[1]));
     return list.Text();
+}
+
+std::string Escaped(const std::string& bytes)
+{
+    constexpr size_t kShown = 64;
+    std::string text = "\"";
+    for (const char byte : bytes.substr(0, kShown)) {
+        switch (byte) {
+        case '\r': text += "\\r"; break;
+        case '\n': text += "\\n"; break;
+        case '\0': text += "\\0"; break;
+        case '"': text += "\\\""; break;
+        case '\\': text += "\\\\"; break;
+        default:
+            if (byte >= 0x20 && byte < 0x7F) {
+                text += byte;
+            } else {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(byte));
+                text += hex;
+            }
+        }
+    }
+    text += "\"";
+    if (bytes.size() > kShown)
+        text += "... (" + std::to_string(bytes.size()) + " bytes)";
+    return text;
 }
 
 std::string ReadBytes(const std::string& path)
@@ -112,9 +141,19 @@ int RunInChild(const std::string& folder, const std::string& stdinPath, const st
             _exit(90);
         if (chdir(folder.c_str()) != 0)
             _exit(91);
+        alarm(10);
         _exit(body());
     }
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool LimitFileSize(unsigned long bytes)
+{
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return false;
+    limit.rlim_cur = bytes;
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }

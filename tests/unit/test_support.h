@@ -32,6 +32,10 @@ public:
     TLeadBytesGuard& operator=(const TLeadBytesGuard&) = delete;
 };
 
+// The bytes between quotes as a C++ literal would write them (\r, \n, \0, \xHH), for the print
+// of a table case.
+std::string Escaped(const std::string& bytes);
+
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 bool Exists(const std::string& path);
@@ -70,5 +74,11 @@ private:
 };
 
 // Runs body in a forked child whose standard input is the file stdinPath ("" leaves it closed)
-// and whose current folder is folder. Returns what body returned (the child's exit status).
+// and whose current folder is folder. Returns what body returned (the child's exit status), or
+// 128 and the signal's number when a signal ended it. A child that runs longer than ten seconds
+// is ended by SIGALRM, so a test of something that used to hang fails instead of hanging.
 int RunInChild(const std::string& folder, const std::string& stdinPath, const std::function<int()>& body);
+
+// Sets the process's file-size limit; writes past it fail with EFBIG where SIGXFSZ is ignored
+// (the file services ignore it). For use inside RunInChild.
+bool LimitFileSize(unsigned long bytes);
