@@ -42,12 +42,12 @@ void ConvertBoundFiles()
 
 void ConvertChosenFile()
 {
-    const std::string targetName = ChosenFileName + "+";
-    BindLineFile(SourceText, ChosenFileName);
-    BindLineFile(TargetText, targetName);
     // The failure being reported is the one the user must see; a second one from giving up the
     // files (the system's last gathered blocks not fitting either) would only hide it.
     try {
+        const std::string targetName = ChosenFileName + "+";
+        BindLineFile(SourceText, ChosenFileName);
+        BindLineFile(TargetText, targetName);
         ConvertBoundFiles();
     } catch (const std::bad_alloc&) {
         AbandonLineFile(SourceText);
