@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev
     qt6-base-dev
     libx11-dev
+    pkg-config libfuse3-dev fuse3
     xvfb x11-xkb-utils xdotool x11-utils imagemagick
     fonts-dejavu-core
 )

@@ -423,4 +423,58 @@ INSTANTIATE_TEST_SUITE_P(Modes, OutputPermissions, testing::Values(
     TPermissionCase{"ExistingOutputKeepsItsMode", 0600, 0664, 0664}),
     [](const auto& info) { return info.param.Name; });
 
+// Regression: on a file system that refuses locks (some network and FUSE ones), every file
+// failed with "I/O error 31". There is no lock to take there; the output still may not be the
+// input.
+TEST(ConversionWithoutLocks, ConvertsAndStillRefusesAnOutputThatIsTheInput)
+{
+    TFaultyMount mount;
+    if (!mount.Mounted())
+        GTEST_SKIP() << "needs root and FUSE";
+    WriteBytes(mount.Backing("in"), "# a  b\n");
+    EXPECT_EQ(RunConversion(mount / "in"), "");
+    EXPECT_EQ(ReadBytes(mount / "in+"), ";a b\r\n\r\n");
+    std::filesystem::remove(mount / "in+");
+    std::filesystem::create_symlink(mount / "in", mount / "in+");
+    EXPECT_EQ(RunConversion(mount / "in"), "I/O error 32");
+    EXPECT_EQ(ReadBytes(mount / "in"), "# a  b\n");
+}
+
+// A disk that fails part way: the output holds exactly the whole 128-byte blocks handed over
+// before the failure, never a part of one.
+struct TFailingDiskCase {
+    const char* Name;
+    std::string Fault;
+    int Copies;  // of ManyLines in the input
+};
+
+void PrintTo(const TFailingDiskCase& c, std::ostream* out) { *out << c.Name << " (" << c.Fault << ")"; }
+
+class ConversionOnAFailingDisk : public testing::TestWithParam<TFailingDiskCase> {};
+
+TEST_P(ConversionOnAFailingDisk, LeavesWholeBlocksOfTheOutput)
+{
+    TFaultyMount mount({GetParam().Fault});
+    if (!mount.Mounted())
+        GTEST_SKIP() << "needs root and FUSE";
+    TTempFolder folder;
+    std::string input;
+    for (int copy = 0; copy < GetParam().Copies; ++copy)
+        input += ManyLines();
+    const std::string expected = ConvertedUndisturbed(folder, input);
+    WriteBytes(mount.Backing("in"), input);
+    EXPECT_EQ(RunConversion(mount / "in"), "I/O error 1117");
+    const std::string partial = ReadBytes(mount.Backing("in+"));
+    EXPECT_EQ(partial.size() % 128, 0u);
+    EXPECT_GT(partial.size(), 0u);
+    EXPECT_EQ(partial, expected.substr(0, partial.size()));
+    EXPECT_EQ(ReadBytes(mount.Backing("in")), input);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ConversionOnAFailingDisk, testing::Values(
+    TFailingDiskCase{"ReadFailsPartWay", "read-fails-at=70000", 10},
+    TFailingDiskCase{"WriteFailsPartWay", "write-fails-at=70000", 10},
+    TFailingDiskCase{"WriteFailsAtClose", "write-fails-at=1000", 1}),
+    [](const auto& info) { return info.param.Name; });
+
 } // namespace

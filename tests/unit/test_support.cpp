@@ -2,6 +2,7 @@
 
 #include "platform/text/string_list.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -128,6 +130,46 @@ bool TScratchMount::Remount(const std::string& options, bool readOnly)
 {
     const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
     return mount("zamena-test", folder_.Path().c_str(), "tmpfs", flags, options.c_str()) == 0;
+}
+
+TFaultyMount::TFaultyMount(const std::vector<std::string>& options)
+{
+#ifdef ZAMENA_FAULTFS
+    if (geteuid() != 0 || access("/dev/fuse", R_OK | W_OK) != 0)
+        return;
+    std::vector<std::string> arguments = {ZAMENA_FAULTFS, backing_.Path(), mountPoint_.Path()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    server_ = fork();
+    if (server_ == 0) {
+        std::vector<char*> pointers;
+        for (std::string& argument : arguments)
+            pointers.push_back(argument.data());
+        pointers.push_back(nullptr);
+        execv(pointers[0], pointers.data());
+        _exit(127);
+    }
+    struct stat parent {};
+    stat(std::filesystem::path(mountPoint_.Path()).parent_path().c_str(), &parent);
+    for (int attempt = 0; attempt < 500 && !mounted_; ++attempt) {
+        struct stat mount {};
+        mounted_ = stat(mountPoint_.Path().c_str(), &mount) == 0 && mount.st_dev != parent.st_dev;
+        if (!mounted_)
+            usleep(10000);
+    }
+#else
+    (void)options;
+#endif
+}
+
+TFaultyMount::~TFaultyMount()
+{
+    if (server_ <= 0)
+        return;
+    if (mounted_)
+        umount2(mountPoint_.Path().c_str(), 0);
+    else
+        kill(server_, SIGTERM);
+    waitpid(server_, nullptr, 0);
 }
 
 int RunInChild(const std::string& folder, const std::string& stdinPath, const std::function<int()>& body)

@@ -73,6 +73,28 @@ private:
     bool mounted_ = false;
 };
 
+// The failing file system of the tests (tests/faultfs) mounted over a fresh backing folder, with
+// its options ("read-fails-at=N", "write-fails-at=N"), unmounted when the object goes. It has no
+// locks. Mounting needs root and FUSE; Mounted() says whether it worked.
+class TFaultyMount {
+public:
+    explicit TFaultyMount(const std::vector<std::string>& options = {});
+    ~TFaultyMount();
+    TFaultyMount(const TFaultyMount&) = delete;
+    TFaultyMount& operator=(const TFaultyMount&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    std::string operator/(const std::string& name) const { return mountPoint_ / name; }
+    // The same file in the backing folder, where no fault reaches it.
+    std::string Backing(const std::string& name) const { return backing_ / name; }
+
+private:
+    TTempFolder backing_;
+    TTempFolder mountPoint_;
+    int server_ = -1;
+    bool mounted_ = false;
+};
+
 // Runs body in a forked child whose standard input is the file stdinPath ("" leaves it closed)
 // and whose current folder is folder. Returns what body returned (the child's exit status), or
 // 128 and the signal's number when a signal ended it. A child that runs longer than ten seconds
