@@ -10,6 +10,7 @@ packages=(
     libx11-dev
     xvfb x11-xkb-utils xdotool x11-utils imagemagick
     fonts-dejavu-core
+    clang-14 libclang-rt-14-dev
 )
 
 missing=()
