@@ -11,6 +11,7 @@ packages=(
     pkg-config libfuse3-dev fuse3
     xvfb x11-xkb-utils xdotool x11-utils imagemagick
     fonts-dejavu-core
+    clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit, window and
 # end-to-end tests of the normal build, then the unit tests again built with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Ends with the line "N passed, N failed".
+# UndefinedBehaviorSanitizer, then each fuzz target for a short while (each one test). Ends with
+# the line "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,6 +48,24 @@ if build build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAMENA_WITH_QT=OFF -
     run_tests build-sanitize
 else
     echo "the sanitizer build failed"
+    failed=$((failed + 1))
+fi
+
+# A short run of each fuzz target from its seed inputs catches a regression of the line reader
+# or the rewriting; a long run is scripts/fuzz.sh TARGET SECONDS.
+if scripts/fuzz.sh --build-only; then
+    for target in $(scripts/fuzz.sh --list); do
+        if scripts/fuzz.sh "$target" 20 >"build-fuzz/$target.log" 2>&1; then
+            echo "fuzz $target: passed"
+            passed=$((passed + 1))
+        else
+            tail -n 40 "build-fuzz/$target.log"
+            echo "fuzz $target: FAILED (log in build-fuzz/$target.log)"
+            failed=$((failed + 1))
+        fi
+    done
+else
+    echo "the fuzz build failed"
     failed=$((failed + 1))
 fi
 
