@@ -59,14 +59,6 @@ std::vector<std::string> SplitPlainly(std::string_view input)
     }
 }
 
-// A reader may keep the bytes after a line's first NUL or skip them: the output is the same,
-// since the rewriting cuts the line there. So lines are compared only up to and including that NUL.
-std::string UpToFirstNul(const std::string& line)
-{
-    const size_t nul = line.find('\0');
-    return nul == std::string::npos ? line : line.substr(0, nul + 1);
-}
-
 int gFillSize = kLineFileBufferSize;
 
 // The record's fill, asking the system for only gFillSize bytes.
@@ -152,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (actual.size() != expected.size())
         Fail("fewer lines than expected", input, expected, actual);
     for (size_t i = 0; i < expected.size(); ++i) {
-        if (UpToFirstNul(actual[i]) != UpToFirstNul(expected[i]))
+        if (actual[i] != expected[i])
             Fail("a line differs", input, expected, actual);
     }
     // The end, once reached, stays: asking again neither reads a line nor fails.
