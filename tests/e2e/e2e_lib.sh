@@ -138,7 +138,7 @@ e2e_run_program() {
     exec env -u QT_QPA_PLATFORMTHEME -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION \
         QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 HOME="$E2E_WORK/home" \
         XDG_CONFIG_HOME="$E2E_WORK/home/.config" XDG_RUNTIME_DIR="$E2E_WORK/runtime" \
-        "$E2E_PROGRAM" >"$E2E_WORK/program.log" 2>&1
+        ${E2E_LIMITS:+prlimit $E2E_LIMITS --} "$E2E_PROGRAM" >"$E2E_WORK/program.log" 2>&1
 }
 
 e2e_wait_for_start() {
