@@ -1,8 +1,8 @@
 #include "conversion_run.h"
 
 #include "conversion_state.h"
-#include "io_error.h"
 #include "rewrite_line.h"
+#include "platform/files/io_error.h"
 
 #include <new>
 

@@ -18,6 +18,11 @@ constexpr int SeekOnDevice = 132;   // a stream that cannot go back to where its
 constexpr int FileTooLarge = 223;   // past the process's file-size limit
 constexpr int PipeNotConnected = 233;  // a FIFO with nobody at its other end
 constexpr int IoDevice = 1117;
+
+// The line-file layer's own codes, for operations on a record in the wrong state.
+constexpr int NotOpen = 103;
+constexpr int NotOpenForInput = 104;
+constexpr int NotOpenForOutput = 105;
 } // namespace ErrorCode
 
 // The code for an errno value. ENOENT gives FileNotFound; the caller decides whether the

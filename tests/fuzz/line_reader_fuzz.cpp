@@ -4,8 +4,8 @@
 // bytes a fill), so every line end, CR LF pair and byte 26 also meets a block boundary; the rest
 // is the file. It does not write files, and it does not look at failures of the file system.
 
-#include "conversion/io_error.h"
-#include "conversion/line_file.h"
+#include "platform/files/io_error.h"
+#include "platform/files/line_file.h"
 #include "platform/files/system_file.h"
 #include "escaped_bytes.h"
 

@@ -4,7 +4,7 @@
 
 #include "conversion/conversion_run.h"
 #include "conversion/conversion_state.h"
-#include "conversion/io_error.h"
+#include "platform/files/io_error.h"
 #include "platform/files/system_file.h"
 #include "test_support.h"
 

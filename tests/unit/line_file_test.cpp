@@ -2,8 +2,8 @@
 // to one byte, the 128-byte blocks handed to the system when writing, and the codes that each
 // operation leaves pending.
 
-#include "conversion/io_error.h"
-#include "conversion/line_file.h"
+#include "platform/files/io_error.h"
+#include "platform/files/line_file.h"
 #include "platform/files/error_codes.h"
 #include "platform/exceptions/exceptions.h"
 #include "test_support.h"
@@ -292,25 +292,25 @@ TEST(LineFileWrongState, StoresTheLayersOwnCodes)
     std::string line = "old";
     ReadLineText(file, line);
     EXPECT_EQ(line, "");
-    EXPECT_EQ(PendingIoError, 104);
+    EXPECT_EQ(PendingIoError, ErrorCode::NotOpenForInput);
     PendingIoError = 0;
 
     CloseLineFile(file);
-    EXPECT_EQ(PendingIoError, 103);
+    EXPECT_EQ(PendingIoError, ErrorCode::NotOpen);
     PendingIoError = 0;
 
     WriteLineEnd(file);
-    EXPECT_EQ(PendingIoError, 103) << "the flush step's code replaces the write's 105";
+    EXPECT_EQ(PendingIoError, ErrorCode::NotOpen) << "the flush step's code replaces the write's 105";
     PendingIoError = 0;
 
     OpenToRead(file);
     WriteLineText(file, "x");
-    EXPECT_EQ(PendingIoError, 105);
+    EXPECT_EQ(PendingIoError, ErrorCode::NotOpenForOutput);
     PendingIoError = 0;
     CloseLineFile(file);
 
     EXPECT_TRUE(AtEndOfInput(file));
-    EXPECT_EQ(PendingIoError, 104);
+    EXPECT_EQ(PendingIoError, ErrorCode::NotOpenForInput);
     PendingIoError = 0;
 }
 
@@ -345,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, CheckIoErrorMessages, testing::Values(
     TMessageCase{32, "I/O error 32"},
     TMessageCase{100, "Read beyond end of file"},
     TMessageCase{101, "Disk full"},
-    TMessageCase{105, "I/O error 105"},
+    TMessageCase{ErrorCode::NotOpenForOutput, "I/O error 105"},
     TMessageCase{106, "Invalid numeric input"},
     TMessageCase{112, "I/O error 112"}),
     [](const auto& info) { return "Code" + std::to_string(info.param.Code); });

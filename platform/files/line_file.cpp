@@ -1,7 +1,7 @@
 #include "line_file.h"
 
+#include "error_codes.h"
 #include "io_error.h"
-#include "platform/files/error_codes.h"
 #include "platform/text/byte_search.h"
 
 #include <algorithm>
@@ -10,10 +10,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kNotOpenCode = 103;
-constexpr int kNotOpenForInputCode = 104;
-constexpr int kNotOpenForOutputCode = 105;
 
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
@@ -102,7 +98,7 @@ bool Refill(TLineFile& file)
 int TakeByte(TLineFile& file)
 {
     if (file.State != TLineFileState::Reading) {
-        Fail(kNotOpenForInputCode);
+        Fail(ErrorCode::NotOpenForInput);
         return kEnd;
     }
     if (!Refill(file))
@@ -214,7 +210,7 @@ void GatherLineText(TLineFile& file, TLineText& text)
 void WriteBytes(TLineFile& file, const char* bytes, size_t size)
 {
     if (file.State != TLineFileState::Writing) {
-        Fail(kNotOpenForOutputCode);
+        Fail(ErrorCode::NotOpenForOutput);
         return;
     }
     for (;;) {
@@ -262,7 +258,7 @@ void OpenToWrite(TLineFile& file, const TLineFile* permissionsOf)
     case TFileType::Unknown:
         CloseHandle(file);
         file.State = TLineFileState::Closed;
-        Fail(kNotOpenForOutputCode);
+        Fail(ErrorCode::NotOpenForOutput);
         return;
     case TFileType::Char:
         file.Flush = DrainBuffer;
@@ -277,7 +273,7 @@ void ReadLineText(TLineFile& file, std::string& text)
 {
     TLineText line(text);
     if (file.State != TLineFileState::Reading) {
-        Fail(kNotOpenForInputCode);
+        Fail(ErrorCode::NotOpenForInput);
         return;
     }
     GatherLineText(file, line);
@@ -315,7 +311,7 @@ void WriteLineEnd(TLineFile& file)
 {
     WriteBytes(file, "\r\n", 2);
     if (file.State == TLineFileState::Closed) {
-        Fail(kNotOpenCode);
+        Fail(ErrorCode::NotOpen);
         return;
     }
     if (file.State != TLineFileState::Writing)
@@ -327,7 +323,7 @@ void WriteLineEnd(TLineFile& file)
 void CloseLineFile(TLineFile& file)
 {
     if (file.State != TLineFileState::Reading && file.State != TLineFileState::Writing) {
-        Fail(kNotOpenCode);
+        Fail(ErrorCode::NotOpen);
         return;
     }
     if (file.State == TLineFileState::Writing && file.BufferPosition > 0) {
