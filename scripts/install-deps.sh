@@ -10,6 +10,7 @@ packages=(
     libx11-dev
     xvfb x11-xkb-utils xdotool x11-utils imagemagick
     fonts-dejavu-core
+    time  # /usr/bin/time, for the benchmark
 )
 
 missing=()
