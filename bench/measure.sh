@@ -105,10 +105,6 @@ times=$E2E_WORK/times  # one line a run: round, contender, wall seconds, process
 usage_file=$E2E_WORK/usage
 ticks=$(getconf CLK_TCK)
 failures=0
-# /usr/bin/time between the display's steps and the program gives its processor time and exit.
-E2E_PROGRAM=$E2E_WORK/timed-zamena
-printf '#!/bin/sh\nexec /usr/bin/time -f "%%U %%S %%M" -o "%s" "%s"\n' "$usage_file" "$build/zamena" >"$E2E_PROGRAM"
-chmod +x "$E2E_PROGRAM"
 
 phase() { echo "[${SECONDS}s] $*" >&2; }
 
@@ -139,30 +135,51 @@ check() {  # WHAT OUTPUT EXPECTED|- [COMMAND...]
         cmp -s "$expected" "$output" || expected=""
     fi
     if [[ -z $expected ]]; then
-        echo "OUTPUT CHECK FAILED: $what" >&2
+        echo "OUTPUT CHECK FAILED: $what (round $round)" >&2
         failures=$((failures + 1))
     fi
     rm -f "$output"
 }
 
+# The processor seconds of this shell's children that had ended and been waited for, from the
+# output of the builtin times saved in FILE. The builtin must run in this shell itself (in a
+# subshell it would count the subshell's children), with no other child ending in between.
+children_seconds() {  # FILE
+    awk 'NR == 2 { split($1, user, /[ms]/); split($2, kernel, /[ms]/)
+                   print user[1] * 60 + user[2] + kernel[1] * 60 + kernel[2] }' "$1"
+}
+
 # The real program converting FILE of the data folder, timed from the key press on "Заменить"
-# to its exit. The data folder is the program's current folder, where its file dialog opens, so
-# the name alone is typed: typing is slow and untimed, but adds up over the rounds.
+# to its exit. Its processor time over the same span is its whole processor time, which this
+# shell learns when it waits for the program, less what it had used at the key press; xdotool's
+# own share falls in the empty input's run as well. The data folder is the program's current
+# folder, where its file dialog opens, so the name alone is typed: typing is slow and untimed,
+# but adds up over the rounds. A lost key would leave the program waiting: a watchdog bounds the
+# wait for its exit.
+readonly window_limit=600
 window_run() {  # NAME FILE
-    local name=$1 file=$2 program used_at_key start end user system peak
+    local name=$1 file=$2 used_at_key watchdog ended status=0 start end before after
     rm -f "$data/$file+"
     e2e_start_program
     e2e_choose_file "$file" Return  # "Выбор файла" has the focus at start
     e2e_keys_to_main Tab            # to "Заменить"
-    program=$(cat "/proc/$E2E_PROGRAM_PID/task/$E2E_PROGRAM_PID/children")
-    used_at_key=$(awk -v ticks="$ticks" '{ print ($14 + $15) / ticks }' "/proc/${program% }/stat")
+    used_at_key=$(awk -v ticks="$ticks" '{ print ($14 + $15) / ticks }' "/proc/$E2E_PROGRAM_PID/stat")
+    sleep "$window_limit" &
+    watchdog=$!
+    times >"$E2E_WORK/before"
     start=$EPOCHREALTIME
     xdotool key --delay 0 Return
-    wait "$E2E_PROGRAM_PID" || e2e_fail "the program ended with exit code $?"
+    wait -n -p ended "$E2E_PROGRAM_PID" "$watchdog" || status=$?
     end=$EPOCHREALTIME
+    times >"$E2E_WORK/after"
+    kill "$watchdog" 2>/dev/null || true
+    wait "$watchdog" 2>/dev/null || true
+    [[ $ended == "$E2E_PROGRAM_PID" ]] || e2e_fail "the program did not end within ${window_limit}s of the key"
     E2E_PROGRAM_PID=""
-    read -r user system peak <"$usage_file"
-    echo "$round $name $(seconds_between "$start" "$end") $(awk -v u="$user" -v s="$system" -v k="$used_at_key" 'BEGIN { print u + s - k }')" >>"$times"
+    ((status == 0)) || e2e_fail "the program ended with exit code $status"
+    before=$(children_seconds "$E2E_WORK/before")
+    after=$(children_seconds "$E2E_WORK/after")
+    echo "$round $name $(seconds_between "$start" "$end") $(awk -v b="$before" -v a="$after" -v k="$used_at_key" 'BEGIN { print a - b - k }')" >>"$times"
 }
 
 dirty_upper_state=no
