@@ -12,6 +12,7 @@ packages=(
     xvfb x11-xkb-utils xdotool x11-utils imagemagick
     fonts-dejavu-core
     clang-14 libclang-rt-14-dev
+    time  # /usr/bin/time, for the benchmark
 )
 
 missing=()

@@ -44,7 +44,7 @@ e2e_start_display() {
     Xvfb -displayfd 3 -screen 0 "$E2E_SCREEN" -nolisten tcp -noreset \
         3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
-    e2e_poll "the virtual display to start" grep -q '^[0-9]' "$E2E_WORK/display"
+    e2e_poll "the virtual display to start" grep -qs '^[0-9]' "$E2E_WORK/display"
     DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
     export DISPLAY
     # With Cyrillic in the keymap xdotool types it with ordinary keys. Otherwise it rebinds a

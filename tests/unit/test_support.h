@@ -1,59 +1,23 @@
 #pragma once
 
-// Small helpers for the unit tests: the rewriting rules applied literally, a lead-byte set for
-// the length of one test, and for tests on
-// real files a fresh temporary folder, whole-file reads and writes, a size-limited or read-only
-// tmpfs where the machine lets root mount one, and running code in a child process with its own
-// standard input.
+// Helpers of the unit tests alone: the rewriting rules applied literally, a size-limited or
+// read-only tmpfs where the machine lets root mount one, and running code in a child process
+// with its own standard input. The temporary folders, file reads and writes and the lead-byte
+// guard that the benchmark uses too come from the shared test helpers.
 
-#include "platform/text/lead_bytes.h"
+#include "tests/support/test_helpers.h"
 
 #include <functional>
 #include <string>
-#include <vector>
 
 // The five rewriting rules applied one replace-all at a time, the text passing through a string
 // list before, between and after them, with a replace-all of its own written as plainly as
 // possible: the reference that the rewriting is held to.
 std::string RewrittenLiterally(const std::string& line);
 
-// Sets the process-wide lead bytes for one test and empties them again afterwards.
-class TLeadBytesGuard {
-public:
-    explicit TLeadBytesGuard(const std::vector<unsigned char>& bytes)
-    {
-        TLeadByteSet set;
-        for (unsigned char byte : bytes)
-            set.set(byte);
-        SetLeadBytes(set);
-    }
-    ~TLeadBytesGuard() { SetLeadBytes({}); }
-    TLeadBytesGuard(const TLeadBytesGuard&) = delete;
-    TLeadBytesGuard& operator=(const TLeadBytesGuard&) = delete;
-};
-
 // The bytes between quotes as a C++ literal would write them (\r, \n, \0, \xHH), for the print
 // of a table case.
 std::string Escaped(const std::string& bytes);
-
-std::string ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::string& bytes);
-bool Exists(const std::string& path);
-
-// A temporary folder, removed with everything in it when the object goes.
-class TTempFolder {
-public:
-    TTempFolder();
-    ~TTempFolder();
-    TTempFolder(const TTempFolder&) = delete;
-    TTempFolder& operator=(const TTempFolder&) = delete;
-
-    const std::string& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 // A tmpfs mounted on a temporary folder, unmounted when the object goes. Mounting needs root;
 // Mounted() says whether it worked, so a test can skip where it did not.
