@@ -1,4 +1,5 @@
-// Fuzz target for RewriteLine: any bytes as CurrentLine, CR, LF and NUL included, under one of
+// Fuzz target for RewriteLine: any bytes as CurrentLine, NUL included, up to the first line end
+// (the line reader hands over none), under one of
 // three lead-byte sets (none, the Japanese double-byte ranges, the wide Chinese and Korean range)
 // chosen by the first byte of the fuzz data. The result must be what the five rules give when
 // applied literally: a string list and a replace-all of its own, written here plainly and apart
@@ -108,7 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return -1;  // no lead-byte set: not worth keeping
     const size_t setIndex = data[0] % kLeadByteSetCount;
-    const std::string_view line(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::string_view line(reinterpret_cast<const char*>(data) + 1, size - 1);
+    // The line reader hands over no line end: a line is what stands before the first one.
+    line = line.substr(0, line.find_first_of("\r\n"));
     SetLeadBytes(kLeadByteSets[setIndex]);
 
     const std::string expected = RewrittenByTheRules(line, kLeadByteSets[setIndex]);

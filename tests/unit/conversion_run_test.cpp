@@ -6,6 +6,7 @@
 #include "platform/files/io_error.h"
 #include "platform/exceptions/exceptions.h"
 #include "platform/files/system_file.h"
+#include "literal_rules.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

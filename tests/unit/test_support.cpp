@@ -1,7 +1,5 @@
 #include "test_support.h"
 
-#include "platform/text/string_list.h"
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,42 +11,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-namespace {
-
-// Replace-all as plainly as it can be said, for a reference: each candidate occurrence looks
-// back to the search position and counts the lead bytes directly before it. Slow, and written
-// apart from the real one on purpose.
-std::string PlainReplaceAll(const std::string& text, const std::string& pattern, const std::string& replacement)
-{
-    std::string result;
-    size_t from = 0;
-    size_t candidate = 0;
-    while ((candidate = text.find(pattern, candidate)) != std::string::npos) {
-        size_t leadRun = 0;
-        while (candidate - leadRun > from && IsLeadByte(static_cast<unsigned char>(text[candidate - leadRun - 1])))
-            ++leadRun;
-        if (leadRun % 2 == 1) {
-            ++candidate;  // begins on the second byte of a character
-            continue;
-        }
-        result += text.substr(from, candidate - from) + replacement;
-        from = candidate = candidate + pattern.size();
-    }
-    return result + text.substr(from);
-}
-
-} // namespace
-
-std::string RewrittenLiterally(const std::string& line)
-{
-    static const char* const rules[5][2] = {{"  ", " "}, {"  ", " "}, {"# ", ";"}, {"#", ";"}, {";/", "/"}};
-    TStringList list;
-    list.SetText(line);
-    for (const auto& rule : rules)
-        list.SetText(PlainReplaceAll(list.Text(), rule[0], rule[1]));
-    return list.Text();
-}
 
 std::string Escaped(const std::string& bytes)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Helpers of the unit tests alone: the rewriting rules applied literally, a size-limited or
+// Helpers of the unit tests alone: a size-limited or
 // read-only tmpfs where the machine lets root mount one, and running code in a child process
 // with its own standard input. The temporary folders, file reads and writes and the lead-byte
 // guard that the benchmark uses too come from the shared test helpers.
@@ -9,11 +9,6 @@
 
 #include <functional>
 #include <string>
-
-// The five rewriting rules applied one replace-all at a time, the text passing through a string
-// list before, between and after them, with a replace-all of its own written as plainly as
-// possible: the reference that the rewriting is held to.
-std::string RewrittenLiterally(const std::string& line);
 
 // The bytes between quotes as a C++ literal would write them (\r, \n, \0, \xHH), for the print
 // of a table case.
