@@ -1,9 +1,9 @@
 #include "system_file.h"
 
 #include "error_codes.h"
+#include "file_cache.h"
+#include "open_files.h"
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -15,30 +15,28 @@
 
 namespace {
 
-constexpr int kCacheSize = 64 * 1024;
-constexpr int kMaxGatheredBlocks = kCacheSize / 128;
 constexpr off_t kNotYetUsed = -2;  // a standard input's start before its first use
 
 } // namespace
 
-struct TSystemFile {
+struct TSystemFile final : TCachedStorage {
     TSystemFile() = default;
     TSystemFile(const TSystemFile&) = delete;
     TSystemFile& operator=(const TSystemFile&) = delete;
     ~TSystemFile();
 
+    int ReadSome(char* buffer, int size, int& count) override;
+    int WriteAt(const char* bytes, int size, std::int64_t offset, int& done) override;
+    int CutBack(std::int64_t length) override;
+
     int fd = -1;
     bool standard = false;
-    TFileAccess access = TFileAccess::Read;
 
-    // Which file this is, for sharing between the handles of this process.
-    bool identified = false;
-    dev_t device = 0;
-    ino_t inode = 0;
+    // Others may read, nobody else may write: within this process for every kind of file (the
+    // list of open files), as locks cover only regular files and no handle of the same process
+    // (a FIFO or a device chosen through two names, say) would be stopped by them.
+    TOpenFile open;
     bool locked = false;
-    TSystemFile* nextOpen = nullptr;  // the open handles of the process, in a list of their own
-    TSystemFile* previousOpen = nullptr;
-    bool listed = false;
 
     // Standard input: where its first use began (-1 where it cannot go back), and whether any
     // byte has been read from it.
@@ -46,55 +44,11 @@ struct TSystemFile {
     bool consumed = false;
 
     // Read-ahead and gathering, for regular files (and read-ahead for FIFOs); null otherwise.
-    std::unique_ptr<char[]> cache;
-    int cachePosition = 0;  // reading: next byte to hand out
-    int cacheEnd = 0;       // reading: bytes in the cache; writing: bytes gathered
-    // Writing: where each gathered block ends in the cache, to cut a failed write back to whole
-    // blocks; fileEnd is the length of what has reached the file.
-    std::array<int, kMaxGatheredBlocks> blockEnds{};
-    int blockCount = 0;
-    off_t fileEnd = 0;
-    int pendingError = 0;  // a failure told at the next call
+    std::unique_ptr<TFileCache> cache;
+    int pendingError = 0;  // standard input: a failure told at the next read
 };
 
 namespace {
-
-TSystemFile* gOpenFiles = nullptr;
-
-void Enlist(TSystemFile& file)
-{
-    if (file.listed)
-        return;
-    file.previousOpen = nullptr;
-    file.nextOpen = gOpenFiles;
-    if (gOpenFiles)
-        gOpenFiles->previousOpen = &file;
-    gOpenFiles = &file;
-    file.listed = true;
-}
-
-void Delist(TSystemFile& file)
-{
-    if (!file.listed)
-        return;
-    (file.previousOpen ? file.previousOpen->nextOpen : gOpenFiles) = file.nextOpen;
-    if (file.nextOpen)
-        file.nextOpen->previousOpen = file.previousOpen;
-    file.listed = false;
-}
-
-// Others may read, nobody else may write: within this process for every kind of file, as locks
-// cover only regular files and no handle of the same process (a FIFO or a device chosen through
-// two names, say) would be stopped by them.
-bool SharesWithAnOpenFile(const TSystemFile& file)
-{
-    for (const TSystemFile* other = gOpenFiles; other; other = other->nextOpen) {
-        if (other != &file && other->identified && other->device == file.device && other->inode == file.inode &&
-            (other->access == TFileAccess::Write || file.access == TFileAccess::Write))
-            return true;
-    }
-    return false;
-}
 
 TFileType TypeOfDescriptor(int fd)
 {
@@ -145,7 +99,7 @@ int OpenCode(const std::string& name, TFileAccess access, int error)
 int LockWholeFile(TSystemFile& file)
 {
     struct flock lock {};
-    lock.l_type = file.access == TFileAccess::Read ? F_RDLCK : F_WRLCK;
+    lock.l_type = file.open.access == TFileAccess::Read ? F_RDLCK : F_WRLCK;
     lock.l_whence = SEEK_SET;
     while (fcntl(file.fd, F_OFD_SETLK, &lock) != 0) {
         if (errno == ENOLCK)
@@ -183,10 +137,10 @@ int TakeWaitingBytes(TSystemFile& file)
 {
     ssize_t got;
     do {
-        got = read(file.fd, file.cache.get(), kCacheSize);
+        got = read(file.fd, file.cache->AheadRoom(), TFileCache::kSize);
     } while (got < 0 && errno == EINTR);
     if (got > 0) {
-        file.cacheEnd = static_cast<int>(got);
+        file.cache->TookAhead(static_cast<int>(got));
         return 0;
     }
     if (got == 0)
@@ -198,9 +152,9 @@ int Identify(TSystemFile& file, struct stat& status)
 {
     if (fstat(file.fd, &status) != 0)
         return ErrorCodeFromErrno(errno);
-    file.identified = true;
-    file.device = status.st_dev;
-    file.inode = status.st_ino;
+    file.open.identified = true;
+    file.open.volume = status.st_dev;
+    file.open.index = status.st_ino;
     return 0;
 }
 
@@ -213,10 +167,10 @@ int PrepareDescriptor(TSystemFile& file)
         return code;
     if (S_ISDIR(status.st_mode))
         return ErrorCode::AccessDenied;
-    if (SharesWithAnOpenFile(file))
+    if (SharesWithAnOpenFile(file.open))
         return ErrorCode::SharingViolation;
     const bool regular = S_ISREG(status.st_mode);
-    const bool readFifo = S_ISFIFO(status.st_mode) && file.access == TFileAccess::Read;
+    const bool readFifo = S_ISFIFO(status.st_mode) && file.open.access == TFileAccess::Read;
     if (!regular && !readFifo)
         file.cache.reset();
     if (readFifo) {
@@ -229,7 +183,7 @@ int PrepareDescriptor(TSystemFile& file)
         return 0;
     if (const int code = LockWholeFile(file))
         return code;
-    return file.access == TFileAccess::Write ? TruncateTo(file.fd, 0) : 0;
+    return file.open.access == TFileAccess::Write ? TruncateTo(file.fd, 0) : 0;
 }
 
 int WriteWhole(int fd, const char* bytes, size_t size)
@@ -261,71 +215,6 @@ int ReadSome(int fd, char* buffer, size_t size, int& count)
     return 0;
 }
 
-// Writes the gathered blocks at the end of the file. When that fails part way, the file is cut
-// back to the whole blocks that reached it, so that no block is ever left half written.
-int WriteGathered(TSystemFile& file)
-{
-    size_t done = 0;
-    int code = 0;
-    while (done < static_cast<size_t>(file.cacheEnd)) {
-        const ssize_t written = pwrite(file.fd, file.cache.get() + done, file.cacheEnd - done,
-                                       file.fileEnd + static_cast<off_t>(done));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            code = ErrorCodeFromErrno(errno);
-            break;
-        }
-        done += static_cast<size_t>(written);
-    }
-    if (code != 0) {
-        int whole = 0;
-        for (int block = 0; block < file.blockCount && file.blockEnds[block] <= static_cast<int>(done); ++block)
-            whole = file.blockEnds[block];
-        done = static_cast<size_t>(whole);
-        TruncateTo(file.fd, file.fileEnd + whole);
-    }
-    file.fileEnd += static_cast<off_t>(done);
-    file.cacheEnd = 0;
-    file.blockCount = 0;
-    return code;
-}
-
-// Takes one block of at most kCacheSize bytes into the cache, writing the cache out first when
-// the block does not fit and once it is full.
-int Gather(TSystemFile& file, const char* bytes, int size)
-{
-    if (const int code = file.pendingError) {
-        file.pendingError = 0;
-        return code;
-    }
-    if (size > kCacheSize - file.cacheEnd) {
-        if (const int code = WriteGathered(file))
-            return code;
-    }
-    std::memcpy(file.cache.get() + file.cacheEnd, bytes, static_cast<size_t>(size));
-    file.cacheEnd += size;
-    file.blockEnds[file.blockCount++] = file.cacheEnd;
-    if (file.cacheEnd == kCacheSize || file.blockCount == kMaxGatheredBlocks)
-        file.pendingError = WriteGathered(file);
-    return 0;
-}
-
-int ReadAhead(TSystemFile& file, char* buffer, int size, int& count)
-{
-    if (file.cachePosition == file.cacheEnd) {
-        file.cachePosition = 0;
-        if (const int code = ReadSome(file.fd, file.cache.get(), kCacheSize, file.cacheEnd)) {
-            count = 0;
-            return code;
-        }
-    }
-    count = std::min(size, file.cacheEnd - file.cachePosition);
-    std::memcpy(buffer, file.cache.get() + file.cachePosition, static_cast<size_t>(count));
-    file.cachePosition += count;
-    return 0;
-}
-
 // A write that fails must fail with a code, not end the process: writing to a pipe whose reader
 // has gone, or past the process's file-size limit.
 void IgnoreSignalsOfFailedWrites()
@@ -346,11 +235,11 @@ TSystemFile& StandardFile(TFileAccess access)
     static const auto make = [](int fd, TFileAccess access) {
         auto file = std::make_unique<TSystemFile>();
         file->standard = true;
-        file->access = access;
+        file->open.access = access;
         const bool absent = gClosedAtStart[fd] || (access == TFileAccess::Read && isatty(fd));
         file->fd = absent ? -1 : fd;
         if (access == TFileAccess::Read)
-            file->cache = std::make_unique<char[]>(kCacheSize);
+            file->cache = std::make_unique<TFileCache>();
         return file;
     };
     static const std::unique_ptr<TSystemFile> input = make(STDIN_FILENO, TFileAccess::Read);
@@ -367,8 +256,7 @@ void RewindStandardInput(TSystemFile& file)
         file.start = lseek(file.fd, 0, SEEK_CUR);
         return;
     }
-    file.cachePosition = 0;
-    file.cacheEnd = 0;
+    file.cache->DropReadAhead();
     if (file.start >= 0 && lseek(file.fd, file.start, SEEK_SET) == file.start)
         return;
     if (file.consumed)
@@ -379,10 +267,32 @@ void RewindStandardInput(TSystemFile& file)
 
 TSystemFile::~TSystemFile()
 {
-    Delist(*this);
+    Delist(open);
     if (fd >= 0 && !standard)
         close(fd);
 }
+
+int TSystemFile::ReadSome(char* buffer, int size, int& count)
+{
+    return ::ReadSome(fd, buffer, static_cast<size_t>(size), count);
+}
+
+int TSystemFile::WriteAt(const char* bytes, int size, std::int64_t offset, int& done)
+{
+    done = 0;
+    while (done < size) {
+        const ssize_t written = pwrite(fd, bytes + done, static_cast<size_t>(size - done), offset + done);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return ErrorCodeFromErrno(errno);
+        }
+        done += static_cast<int>(written);
+    }
+    return 0;
+}
+
+int TSystemFile::CutBack(std::int64_t length) { return TruncateTo(fd, length); }
 
 int OpenSystemFile(const std::string& name, TFileAccess access, THandle& handle, unsigned permissions)
 {
@@ -394,8 +304,8 @@ int OpenSystemFile(const std::string& name, TFileAccess access, THandle& handle,
         IgnoreSignalsOfFailedWrites();
     // Everything that needs memory exists before the file is opened, let alone emptied.
     auto file = std::make_unique<TSystemFile>();
-    file->access = access;
-    file->cache = std::make_unique<char[]>(kCacheSize);
+    file->open.access = access;
+    file->cache = std::make_unique<TFileCache>();
     const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
                       (access == TFileAccess::Read ? O_RDONLY : O_WRONLY | O_CREAT);
     do {
@@ -405,7 +315,7 @@ int OpenSystemFile(const std::string& name, TFileAccess access, THandle& handle,
         return OpenCode(name, access, errno);
     if (const int code = PrepareDescriptor(*file))
         return code;
-    Enlist(*file);
+    Enlist(file->open);
     handle = file.release();
     return 0;
 }
@@ -435,10 +345,10 @@ int OpenStandardFile(TFileAccess access, THandle& handle)
     if (access == TFileAccess::Write)
         IgnoreSignalsOfFailedWrites();
     TSystemFile& file = StandardFile(access);
-    if (file.fd >= 0 && !file.listed) {
+    if (file.fd >= 0 && !file.open.listed) {
         struct stat status;
         if (Identify(file, status) == 0) {
-            if (SharesWithAnOpenFile(file))
+            if (SharesWithAnOpenFile(file.open))
                 return ErrorCode::SharingViolation;
             if (S_ISREG(status.st_mode) && access == TFileAccess::Read) {
                 if (const int code = LockWholeFile(file))
@@ -448,7 +358,7 @@ int OpenStandardFile(TFileAccess access, THandle& handle)
         if (access == TFileAccess::Read)
             RewindStandardInput(file);
     }
-    Enlist(file);
+    Enlist(file.open);
     handle = &file;
     return 0;
 }
@@ -460,8 +370,8 @@ int ReadSystemFile(THandle handle, char* buffer, int size, int& count)
         count = 0;
         return code;
     }
-    const int code = handle->cache ? ReadAhead(*handle, buffer, size, count)
-                                   : ReadSome(handle->fd, buffer, static_cast<size_t>(size), count);
+    const int code = handle->cache ? handle->cache->Read(*handle, buffer, size, count)
+                                   : handle->ReadSome(buffer, size, count);
     if (count > 0)
         handle->consumed = true;
     return code;
@@ -471,24 +381,19 @@ int WriteSystemFile(THandle handle, const char* buffer, int size)
 {
     if (!handle->cache)
         return WriteWhole(handle->fd, buffer, static_cast<size_t>(size));
-    // A block larger than the cache is gathered as cache-sized blocks of its own.
-    for (int done = 0; done < size; done += kCacheSize) {
-        if (const int code = Gather(*handle, buffer + done, std::min(size - done, kCacheSize)))
-            return code;
-    }
-    return 0;
+    return handle->cache->Write(*handle, buffer, size);
 }
 
 int CloseSystemFile(THandle handle)
 {
     if (handle->standard) {
         UnlockWholeFile(*handle);
-        Delist(*handle);
+        Delist(handle->open);
         return 0;
     }
     int code = handle->pendingError;
-    if (handle->cache && handle->access == TFileAccess::Write && code == 0)
-        code = WriteGathered(*handle);
+    if (handle->cache && handle->open.access == TFileAccess::Write && code == 0)
+        code = handle->cache->Flush(*handle);
     // The descriptor is gone after close() even when it reports a failure; it is never retried.
     const int fd = std::exchange(handle->fd, -1);
     if (close(fd) != 0 && code == 0 && errno != EINTR)
