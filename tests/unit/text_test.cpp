@@ -22,6 +22,8 @@ struct TSplitCase {
     std::vector<std::string> Pieces;
 };
 
+void PrintTo(const TSplitCase& c, std::ostream* out) { *out << c.Name << ": " << Escaped(c.Text); }
+
 class StringListSplit : public testing::TestWithParam<TSplitCase> {};
 
 TEST_P(StringListSplit, SplitsAtLineEndsAndStopsAtNul)
@@ -65,6 +67,8 @@ struct TReplaceCase {
     std::string Expected;
 };
 
+void PrintTo(const TReplaceCase& c, std::ostream* out) { *out << c.Name << ": " << Escaped(c.Text) << " -> " << Escaped(c.Expected); }
+
 class ReplaceAllCases : public testing::TestWithParam<TReplaceCase> {};
 
 TEST_P(ReplaceAllCases, ReplacesCountingOccurrences)
@@ -95,6 +99,8 @@ struct TCodesetCase {
     int First;
     int Last;
 };
+
+void PrintTo(const TCodesetCase& c, std::ostream* out) { *out << c.Codeset; }
 
 class LeadBytesOfCodeset : public testing::TestWithParam<TCodesetCase> {};
 
