@@ -17,6 +17,10 @@
 
 using namespace std::string_literals;
 
+// The replaced operators pair new with malloc and delete with free, which GCC, seeing new and
+// free meet once inlined, takes for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 
 long gAllocationsBeforeFailure = -1;  // -1: none fails
