@@ -55,6 +55,9 @@ for tool in Xvfb xdotool setxkbmap import perl sed cmp /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "measure.sh: $tool is missing" >&2; exit 2; }
 done
 readonly bench="$build/bench"
+for program in "$build/zamena" "$bench/zamena_bench_convert" "$bench/zamena_bench_long_lines"; do
+    [[ -x $program ]] || { echo "measure.sh: no $program (scripts/bench.sh builds it)" >&2; exit 2; }
+done
 
 # The conversion's rules, as perl and as GNU sed say them. Both read lines ending at LF or
 # CR LF, drop every other CR, cut a line at its first NUL, apply the five rules in order and end a
