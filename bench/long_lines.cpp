@@ -3,8 +3,9 @@
 // config-like one that every rule touches, with no lead bytes; and one made mostly of the lead
 // byte 0x81 and "#", with 0x81 in the lead-byte set, where most "#" stand on the second byte of a
 // character and must be passed over without searching back. Each is timed as RewriteLine alone
-// and as a whole run on a file holding just that line, and both results are checked against the
-// line's known rewriting. Prints one table row a line; exit 1 when a result is wrong.
+// and as a whole run on a file holding just that line, in wall and in processor time, and both
+// results are checked against the line's known rewriting. Prints one table row a line (medians
+// in ns per byte); exit 1 when a result is wrong.
 //
 // usage: zamena_bench_long_lines LONGEST_MIB ROUNDS   (files go to a folder under $TMPDIR)
 
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <string_view>
 #include <unistd.h>
@@ -60,12 +62,26 @@ std::string Repeat(std::string_view unit, std::size_t count)
     return text;
 }
 
-template <class Work>
-double SecondsOf(Work&& work)
+struct TTiming {
+    std::vector<double> Wall;
+    std::vector<double> Processor;  // steadier than the wall on a machine shared with others
+};
+
+double ProcessorSeconds()
 {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+template <class Work>
+void Time(TTiming& timing, Work&& work)
+{
+    const double processorStart = ProcessorSeconds();
     const auto start = std::chrono::steady_clock::now();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timing.Wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    timing.Processor.push_back(ProcessorSeconds() - processorStart);
 }
 
 double Median(std::vector<double> values)
@@ -85,24 +101,25 @@ bool MeasureLine(const TLineKind& kind, std::size_t length, int rounds, const TT
     WriteBytes(input, line);
 
     const TLeadBytesGuard leadBytes(kind.LeadBytes);
-    std::vector<double> rewriteSeconds;
-    std::vector<double> runSeconds;
+    TTiming rewrite;
+    TTiming run;
     bool correct = true;
     for (int round = 0; round < rounds; ++round) {
         CurrentLine = line;
-        rewriteSeconds.push_back(SecondsOf([] { RewriteLine(); }));
+        Time(rewrite, [] { RewriteLine(); });
         correct = correct && CurrentLine == rewritten;
         CurrentLine.clear();
         CurrentLine.shrink_to_fit();
         unlink(output.c_str());  // emptying an existing output would add a flush to the run
         ChosenFileName = input;
-        runSeconds.push_back(SecondsOf([] { ConvertChosenFile(); }));
+        Time(run, [] { ConvertChosenFile(); });
         correct = correct && ReadBytes(output) == rewritten + "\r\n";
     }
     const double bytes = static_cast<double>(line.size());
-    std::printf("  %-24s %7.2f | %11.3f %11.3f | %s\n", std::string(kind.Name).c_str(), bytes / (1 << 20),
-                Median(rewriteSeconds) * 1e9 / bytes, Median(runSeconds) * 1e9 / bytes,
-                correct ? "ok" : "WRONG OUTPUT");
+    auto perByte = [bytes](const std::vector<double>& seconds) { return Median(seconds) * 1e9 / bytes; };
+    std::printf("  %-24s %7.2f | %7.3f %7.3f | %7.3f %7.3f | %s\n", std::string(kind.Name).c_str(),
+                bytes / (1 << 20), perByte(rewrite.Wall), perByte(rewrite.Processor), perByte(run.Wall),
+                perByte(run.Processor), correct ? "ok" : "WRONG OUTPUT");
     std::fflush(stdout);
     return correct;
 }
@@ -120,7 +137,8 @@ int main(int argc, char** argv)
     try {
         const TTempFolder folder;
         const std::size_t longest = static_cast<std::size_t>(longestMiB) << 20;
-        std::printf("  %-24s %7s | %11s %11s |\n", "line", "MiB", "RewriteLine", "whole run");
+        std::printf("  %-24s %7s | %-15s | %-15s |\n", "", "", "RewriteLine", "whole run");
+        std::printf("  %-24s %7s | %7s %7s | %7s %7s |\n", "line", "MiB", "wall", "cpu", "wall", "cpu");
         bool correct = true;
         for (const TLineKind& kind : kKinds) {
             for (const std::size_t length : {longest / 4, longest / 2, longest})

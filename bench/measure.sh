@@ -55,6 +55,9 @@ for tool in Xvfb xdotool setxkbmap import perl sed cmp /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "measure.sh: $tool is missing" >&2; exit 2; }
 done
 readonly bench="$build/bench"
+for program in "$build/zamena" "$bench/zamena_bench_convert" "$bench/zamena_bench_long_lines"; do
+    [[ -x $program ]] || { echo "measure.sh: no $program (scripts/bench.sh builds it)" >&2; exit 2; }
+done
 
 # The conversion's rules, as perl and as GNU sed say them. Both read lines ending at LF or
 # CR LF, drop every other CR, cut a line at its first NUL, apply the five rules in order and end a
@@ -102,25 +105,51 @@ e2e_begin bench 7200 "$build/zamena" none "$bench/shots"
 e2e_shot() { :; }  # photos of every step cost a second a run; a failure still leaves one
 data=$E2E_FILES
 times=$E2E_WORK/times  # one line a run: round, contender, wall seconds, processor seconds
-usage_file=$E2E_WORK/usage
 ticks=$(getconf CLK_TCK)
 failures=0
 
 phase() { echo "[${SECONDS}s] $*" >&2; }
 
-seconds_between() { awk -v from="$1" -v to="$2" 'BEGIN { printf "%.6f", to - from }'; }
+# Processor time is what this shell's builtin times says of its children that have ended and
+# been waited for (to the millisecond, finer than /usr/bin/time's hundredths). The builtin runs
+# in this shell itself, as in a subshell it would count the subshell's children, and no other
+# child may end between the two readings.
+take_times() { times >"$E2E_WORK/$1"; }  # before|after
 
-# Runs COMMAND under /usr/bin/time and adds its wall and processor seconds to the times as
-# contender NAME. Redirections on the call apply to the command.
+children_seconds() {  # before|after
+    awk 'NR == 2 { split($1, user, /[ms]/); split($2, kernel, /[ms]/)
+                   print user[1] * 60 + user[2] + kernel[1] * 60 + kernel[2] }' "$E2E_WORK/$1"
+}
+
+# Adds one run of contender NAME to the times: the wall seconds from START to END, and the
+# processor seconds between the two readings of the times less what the run had used before.
+record() {  # NAME START END USED_BEFORE
+    local before after
+    before=$(children_seconds before)
+    after=$(children_seconds after)
+    awk -v round="$round" -v name="$1" -v start="$2" -v end="$3" -v used="$4" -v before="$before" \
+        -v after="$after" 'BEGIN { printf "%s %s %.6f %.3f\n", round, name, end - start, after - before - used }' \
+        >>"$times"
+}
+
+# Runs COMMAND and records it as contender NAME. Redirections on the call apply to the command.
 timed() {  # NAME COMMAND...
-    local name=$1 start end user system peak
+    local name=$1 start end status=0
     shift
+    take_times before
     start=$EPOCHREALTIME
-    /usr/bin/time -f "%U %S %M" -o "$usage_file" "$@" || e2e_fail "$name failed: $(head -n 1 "$usage_file")"
+    "$@" || status=$?
     end=$EPOCHREALTIME
-    read -r user system peak <"$usage_file"
-    echo "$round $name $(seconds_between "$start" "$end") $(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }')" >>"$times"
-    last_peak_kib=$peak
+    take_times after
+    ((status == 0)) || e2e_fail "$name ended with exit code $status"
+    record "$name" "$start" "$end" 0
+}
+
+# The peak resident memory of the conversion child converting FILE, in KiB, from /usr/bin/time.
+peak_kib() {  # FILE
+    /usr/bin/time -f "%M" -o "$E2E_WORK/usage" "$bench/zamena_bench_convert" "$1" \
+        || e2e_fail "converting $1 failed: $(head -n 1 "$E2E_WORK/usage")"
+    cat "$E2E_WORK/usage"
 }
 
 # Compares OUTPUT with EXPECTED (a file, or a command's output when EXPECTED is "-" and the
@@ -141,14 +170,6 @@ check() {  # WHAT OUTPUT EXPECTED|- [COMMAND...]
     rm -f "$output"
 }
 
-# The processor seconds of this shell's children that had ended and been waited for, from the
-# output of the builtin times saved in FILE. The builtin must run in this shell itself (in a
-# subshell it would count the subshell's children), with no other child ending in between.
-children_seconds() {  # FILE
-    awk 'NR == 2 { split($1, user, /[ms]/); split($2, kernel, /[ms]/)
-                   print user[1] * 60 + user[2] + kernel[1] * 60 + kernel[2] }' "$1"
-}
-
 # The real program converting FILE of the data folder, timed from the key press on "Заменить"
 # to its exit. Its processor time over the same span is its whole processor time, which this
 # shell learns when it waits for the program, less what it had used at the key press; xdotool's
@@ -158,7 +179,7 @@ children_seconds() {  # FILE
 # wait for its exit.
 readonly window_limit=600
 window_run() {  # NAME FILE
-    local name=$1 file=$2 used_at_key watchdog ended status=0 start end before after
+    local name=$1 file=$2 used_at_key watchdog ended status=0 start end
     rm -f "$data/$file+"
     e2e_start_program
     e2e_choose_file "$file" Return  # "Выбор файла" has the focus at start
@@ -166,20 +187,18 @@ window_run() {  # NAME FILE
     used_at_key=$(awk -v ticks="$ticks" '{ print ($14 + $15) / ticks }' "/proc/$E2E_PROGRAM_PID/stat")
     sleep "$window_limit" &
     watchdog=$!
-    times >"$E2E_WORK/before"
+    take_times before
     start=$EPOCHREALTIME
     xdotool key --delay 0 Return
     wait -n -p ended "$E2E_PROGRAM_PID" "$watchdog" || status=$?
     end=$EPOCHREALTIME
-    times >"$E2E_WORK/after"
+    take_times after
     kill "$watchdog" 2>/dev/null || true
     wait "$watchdog" 2>/dev/null || true
     [[ $ended == "$E2E_PROGRAM_PID" ]] || e2e_fail "the program did not end within ${window_limit}s of the key"
     E2E_PROGRAM_PID=""
     ((status == 0)) || e2e_fail "the program ended with exit code $status"
-    before=$(children_seconds "$E2E_WORK/before")
-    after=$(children_seconds "$E2E_WORK/after")
-    echo "$round $name $(seconds_between "$start" "$end") $(awk -v b="$before" -v a="$after" -v k="$used_at_key" 'BEGIN { print a - b - k }')" >>"$times"
+    record "$name" "$start" "$end" "$used_at_key"
 }
 
 dirty_upper_state=no
@@ -238,14 +257,11 @@ for ((round = 1; round <= rounds; round++)); do
 done
 
 phase "peak memory"
-round=memory
-timed memory "$bench/zamena_bench_convert" "$data/empty.conf"
-empty_kib=$last_peak_kib
+empty_kib=$(peak_kib "$data/empty.conf")
 check "conversion child, empty input" "$data/empty.conf+" - printf '\r\n'
 copies=$(((large_mib + corpus_mib - 1) / corpus_mib))
 for ((copy = 0; copy < copies; copy++)); do cat "$data/corpus.conf"; done >"$data/large.conf"
-timed memory "$bench/zamena_bench_convert" "$data/large.conf"
-large_kib=$last_peak_kib
+large_kib=$(peak_kib "$data/large.conf")
 check "conversion child, large input" "$data/large.conf+" - \
     bash -c 'for ((copy = 0; copy < $1; copy++)); do cat "$2"; done' - "$copies" "$data/reference.out"
 rm -f "$data/large.conf"

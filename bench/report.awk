@@ -30,7 +30,8 @@ function ratios(a, b, f,    r, list) {
     return list
 }
 
-function walls(name, f,    r, list) {
+# The figure f of contender name in every round, as a list.
+function figures(name, f,    r, list) {
     list = ""
     for (r = 1; r <= rounds; r++)
         if ((name, r) in time)
@@ -40,13 +41,13 @@ function walls(name, f,    r, list) {
 
 # A table row; without a base (the program's raw runs) the speed and ratio columns stay empty.
 function row(label, name, base,    speed) {
-    if (walls(name, 1) == "")
+    if (figures(name, 1) == "")
         return
-    sorted_stats(walls(name, 1))
+    sorted_stats(figures(name, 1))
     speed = base == "" ? "      -" : sprintf("%7.0f", mib / median)
-    printf "  %-34s %s  %s  %s  %s  %s\n", label, three(walls(name, 1), "%6.3f"), speed,
+    printf "  %-34s %s  %s  %s  %s  %s\n", label, three(figures(name, 1), "%6.3f"), speed,
         base == "" ? sprintf("%23s", "-") : three(ratios(name, base, 1), "%6.2f"),
-        three(walls(name, 2), "%6.3f"),
+        three(figures(name, 2), "%6.3f"),
         base == "" ? sprintf("%23s", "-") : three(ratios(name, base, 2), "%6.2f")
 }
 
@@ -82,8 +83,8 @@ END {
     print "Each figure is min / median / max over the rounds. MiB/s is the corpus over the median wall"
     print "time. \"x loop\" is the time over the line-doubling loop's in the same round. On a shared"
     print "machine wall time includes waits for a processor; processor time does not."
-    if (sorted_stats(walls("perl", 1)) < rounds)
-        print "perl and GNU sed took part in the first " sorted_stats(walls("perl", 1)) " rounds only."
+    if (sorted_stats(figures("perl", 1)) < rounds)
+        print "perl and GNU sed took part in the first " sorted_stats(figures("perl", 1)) " rounds only."
     printf "  %-34s %-23s  %7s  %-23s  %-23s  %s\n", "contender", "wall s", "MiB/s", "x loop (wall)",
         "processor s", "x loop (processor)"
     row("64 KiB copy loop", "copy", "loop")
@@ -103,7 +104,7 @@ END {
     row("  and again after each read/write", "again", "child")
 
     print "\nTargets, on the median of the per-round ratios:"
-    printf "  %-40s %16s %16s %s\n", "", "wall", "processor", "target"
+    printf "  %-40s %-16s %-16s %s\n", "ratio", "   wall", "   processor", "target"
     target("real program / line-doubling loop", "window", "loop", 0, 1.1, "<= 1.1 (goal 0.9)", "MISSED")
     target("real program / conversion child", "window", "child", 1 / 1.1, 1.1, "within 1.1 either way", "MISSED")
     target("perl / real program", "perl", "window", 20, 1e9, ">= 20", "MISSED")

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the program and the benchmark's programs in Release and runs the benchmark (bench/
 # measure.sh). Arguments go to the benchmark (--help lists them); without any it times a 256 MiB
-# corpus in five rounds and measures memory on 1 GiB, in about five minutes; --quick takes one.
+# corpus in five rounds and measures memory on 1 GiB, in three to six minutes; --quick takes one.
 # Needs what the tests need (Xvfb, xdotool, ImageMagick) plus perl, sed, cmp and /usr/bin/time.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
