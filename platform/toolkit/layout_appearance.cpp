@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWidget>
+
+#include <memory>
 
 namespace {
 
@@ -27,12 +31,29 @@ void CheckFontKeys(const QJsonObject& font, const TLayoutJson& json)
     }
 }
 
+bool IsDark(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+}
+
+// The system colours the layouts were drawn with are those of a light theme, and the labels'
+// pure red and blue are only readable on one. Under a dark theme they come from Qt's own light
+// palette instead, the one its Fusion style draws with.
+QPalette LightSystemPalette()
+{
+    const QPalette system = QApplication::palette();
+    if (!IsDark(system))
+        return system;
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    return fusion ? fusion->standardPalette() : system;
+}
+
 QColor ColorNamed(const std::string& name, const TLayoutJson& json)
 {
     if (name == "clBtnFace")
-        return QApplication::palette().color(QPalette::Button);
+        return LightSystemPalette().color(QPalette::Button);
     if (name == "clWindowText")
-        return QApplication::palette().color(QPalette::WindowText);
+        return LightSystemPalette().color(QPalette::WindowText);
     if (name == "clRed")
         return QColor(255, 0, 0);
     if (name == "clBlue")

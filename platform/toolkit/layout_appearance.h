@@ -3,7 +3,8 @@
 // Fonts and colours as stored layouts name them. A font is a face, a negative character
 // height in pixels, the character set DEFAULT_CHARSET, a colour and an empty list of styles;
 // the Windows face "MS Sans Serif", missing here, is drawn in DejaVu Sans. Colours are the
-// system's button face and window text, or pure red and blue. Anything else fails the layout.
+// system's button face and window text, taken from a light palette also under a dark theme,
+// or pure red and blue. Anything else fails the layout.
 
 #include "layout_json.h"
 
