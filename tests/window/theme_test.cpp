@@ -1,7 +1,7 @@
 // The designed colours under the system's theme. The window's background is the system's
 // button face and its font the system's window text as long as the theme is light; under a
-// dark theme both come from a light palette, so the red caption and the blue path stay on the
-// light background they were designed for.
+// dark theme the window is drawn in a light palette, so the red caption and the blue path stay
+// on the light background they were designed for, and the buttons are light as well.
 
 #include "window_test_support.h"
 
@@ -87,6 +87,9 @@ private slots:
         QCOMPARE(drawn.pixelColor(30, 60), background);
         // The blue path is readable (on a dark grey it would be about 1.4 : 1).
         QVERIFY(Contrast(QColor(0, 0, 255), background) >= 4.5);
+        auto* button = window->findChild<QWidget*>("Button1");
+        const QColor face = button->grab().toImage().pixelColor(button->width() / 2, button->height() / 4);
+        QVERIFY2(face.lightness() >= 180, qPrintable(face.name()));
     }
 
 private:
