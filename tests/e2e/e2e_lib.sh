@@ -7,7 +7,8 @@
 #
 # A test script sources this file and calls e2e_begin with its name, its time budget in seconds
 # and the three arguments CTest passes: the program, the window-close helper and the folder for
-# screenshots. A script may set E2E_SCREEN first for a screen of another size, and fill
+# screenshots. A script may set E2E_SCREEN first for a screen of another size (and
+# E2E_DIALOG_TITLE for the file dialog's title in another language), and fill
 # E2E_PROGRAM_ENV after e2e_begin with settings of the desktop the program starts on.
 #
 # The program gets a home and XDG folders of its own, empty at start; when it has ended they
@@ -19,7 +20,7 @@ readonly E2E_SCREEN="${E2E_SCREEN:-1600x1024x24}"
 readonly E2E_STEP_SECONDS=10  # the longest one window may take to come up or go away
 readonly E2E_SETTLE_SECONDS=0.5  # keys sent sooner after a modal window closed may get lost
 readonly E2E_MAIN_TITLE="Form1"
-readonly E2E_DIALOG_TITLE="Open"
+readonly E2E_DIALOG_TITLE="${E2E_DIALOG_TITLE:-Open}"  # Qt's own text: in the locale's language
 readonly E2E_BOX_TITLE="zamena"  # the failure box is captioned with the application title
 
 e2e_begin() {  # NAME BUDGET_SECONDS PROGRAM CLOSE_HELPER SHOTS_FOLDER
