@@ -34,6 +34,7 @@ e2e_begin() {  # NAME BUDGET_SECONDS PROGRAM CLOSE_HELPER SHOTS_FOLDER
     E2E_BUS_PID=""
     E2E_PROGRAM_PID=""
     E2E_PROGRAM_ENV=()
+    E2E_END_STEPS=()
     E2E_MAIN=""
     E2E_SHOT_COUNT=0
     SECONDS=0
@@ -62,11 +63,19 @@ e2e_start_display() {
     setxkbmap -layout us,ru || e2e_fail "setxkbmap could not add the Cyrillic layout"
 }
 
+# Runs COMMAND (a line of shell) when the test ends, however it ends, once the program is stopped.
+e2e_at_end() {  # COMMAND
+    E2E_END_STEPS+=("$1")
+}
+
 # Stops whatever is still running and removes the temp folder, keeping the test's exit code.
 e2e_end() {
-    local status=$?
+    local status=$? step
     trap - EXIT INT TERM
     e2e_stop "$E2E_PROGRAM_PID"
+    for step in "${E2E_END_STEPS[@]}"; do
+        eval "$step" || echo "the end step '$step' failed" >&2
+    done
     e2e_stop "$E2E_WM_PID"
     e2e_stop "$E2E_BUS_PID"
     e2e_stop "$E2E_XVFB_PID"
