@@ -4,7 +4,7 @@
 # without a window manager, whose frame and title bar count as part of the window. At a scale
 # of 2 it is twice as large in the screen's pixels and moved left to the screen's 8th pixel.
 # Under the window manager a failure box shows its caption whole in its title bar. The shot of
-# the window in its frame with a path chosen is the one the README shows.
+# the window in its frame with a path chosen, shots/window.png, is the picture in the README.
 E2E_SCREEN=1024x768x24
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_begin small_screen 75 "$@"
@@ -34,6 +34,7 @@ expect_outer_geometry "$E2E_MAIN" "516 122 508 183"
 e2e_choose_file /home/user/notes.txt Return  # chosen only, never converted
 sleep "$E2E_SETTLE_SECONDS"
 e2e_shot window "$E2E_MAIN"
+cp "$E2E_LAST_SHOT" "$E2E_SHOTS/window.png"
 e2e_choose_file "$E2E_FILES/missing.txt" Return
 e2e_keys_to_main Tab Return
 box=""
