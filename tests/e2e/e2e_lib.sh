@@ -234,8 +234,10 @@ e2e_type() {  # TEXT
     xdotool type --delay 30 "$1"
 }
 
-e2e_shot() {  # STEP_NAME [WINDOW]: the screen (or one window, with its frame) as it is now,
-    E2E_SHOT_COUNT=$((E2E_SHOT_COUNT + 1))  # numbered in the order taken
+# Photographs the screen as it is now, or only WINDOW with its frame, numbered in the order
+# taken; E2E_LAST_SHOT names the file.
+e2e_shot() {  # STEP_NAME [WINDOW]
+    E2E_SHOT_COUNT=$((E2E_SHOT_COUNT + 1))
     local file
     file=$(printf '%s/%s-%02d-%s.png' "$E2E_SHOTS" "$E2E_NAME" "$E2E_SHOT_COUNT" "$1")
     if [[ -n ${2:-} ]]; then

@@ -9,6 +9,9 @@
 
 #include <QApplication>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 QPalette Palette(QColor window, QColor windowText, QColor button)
