@@ -1,11 +1,20 @@
-#include "corpus.h"
+// Writes the benchmark's input: a deterministic corpus of configuration-like text. The same size
+// always gives the same bytes, and a larger corpus begins with a smaller one. It mixes what such
+// files hold: comments in "#" and ";", section headers, key = value lines, indentation and
+// alignment made of runs of spaces, path lists joined with ";/", empty and long lines, many lines
+// with no byte that a rule touches, LF line ends with a share of CR LF, and now and then a stray
+// CR or a NUL byte inside a line. It never holds a byte 26 or a byte above 127, and it ends with
+// a line end, so that copies of it laid end to end convert to copies of its conversion.
+//
+// usage: zamena_bench_corpus BYTES FILE   (whole lines until at least BYTES are written)
+
+#include "tests/support/test_helpers.h"
 
 #include <array>
-#include <cerrno>
-#include <fcntl.h>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <string_view>
-#include <system_error>
-#include <unistd.h>
 
 namespace {
 
@@ -217,46 +226,28 @@ private:
     TRandom random_;
 };
 
-void WriteAll(int fd, const std::string& bytes, const std::string& path)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            throw std::system_error(errno, std::generic_category(), "cannot write " + path);
-        }
-        done += static_cast<std::size_t>(written);
-    }
-}
-
 } // namespace
 
-void WriteCorpus(const std::string& path, std::uint64_t size)
+int main(int argc, char** argv)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw std::system_error(errno, std::generic_category(), "cannot create " + path);
-    constexpr std::size_t kChunk = 1 << 20;
-    TLineMaker maker;
-    std::string chunk;
-    chunk.reserve(kChunk + 8192);
-    std::uint64_t written = 0;
-    try {
-        while (written < size) {
-            maker.Append(chunk);
-            chunk += maker.LineEnd();
-            if (chunk.size() >= kChunk || written + chunk.size() >= size) {
-                WriteAll(fd, chunk, path);
-                written += chunk.size();
-                chunk.clear();
-            }
-        }
-    } catch (...) {
-        close(fd);
-        throw;
+    char* end = nullptr;
+    const unsigned long long size = argc == 3 ? std::strtoull(argv[1], &end, 10) : 0;
+    if (argc != 3 || *end != '\0') {
+        std::fprintf(stderr, "usage: %s BYTES FILE\n", argv[0]);
+        return 2;
     }
-    if (close(fd) != 0)
-        throw std::system_error(errno, std::generic_category(), "cannot close " + path);
+    TLineMaker maker;
+    std::string corpus;
+    corpus.reserve(size + 8192);
+    while (corpus.size() < size) {
+        maker.Append(corpus);
+        corpus += maker.LineEnd();
+    }
+    try {
+        WriteBytes(argv[2], corpus);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], failure.what());
+        return 1;
+    }
+    return 0;
 }

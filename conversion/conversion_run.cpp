@@ -1,8 +1,10 @@
 #include "conversion_run.h"
 
 #include "conversion_state.h"
-#include "io_error.h"
 #include "rewrite_line.h"
+#include "platform/files/io_error.h"
+
+#include <new>
 
 namespace {
 
@@ -27,7 +29,7 @@ void ConvertBoundFiles()
 {
     OpenToRead(SourceText);
     CheckIoError();
-    OpenToWrite(TargetText);
+    OpenToWrite(TargetText, &SourceText);
     CheckIoError();
     ConvertLines();
     CloseLineFile(SourceText);
@@ -40,14 +42,19 @@ void ConvertBoundFiles()
 
 void ConvertChosenFile()
 {
-    const std::string targetName = ChosenFileName + "+";
-    BindLineFile(SourceText, ChosenFileName);
-    BindLineFile(TargetText, targetName);
+    // The failure being reported is the one the user must see; a second one from giving up the
+    // files (the system's last gathered blocks not fitting either) would only hide it.
     try {
+        const std::string targetName = ChosenFileName + "+";
+        BindLineFile(SourceText, ChosenFileName);
+        BindLineFile(TargetText, targetName);
         ConvertBoundFiles();
+    } catch (const std::bad_alloc&) {
+        AbandonLineFile(SourceText);
+        AbandonLineFile(TargetText);
+        std::string().swap(CurrentLine);  // the line that exhausted memory is not kept until exit
+        throw;
     } catch (...) {
-        // The failure being reported is the one the user must see; a second one from giving
-        // up the files (the system's last gathered blocks not fitting either) would only hide it.
         AbandonLineFile(SourceText);
         AbandonLineFile(TargetText);
         throw;

@@ -5,7 +5,7 @@
 // it and uses the rest. Nothing else holds conversion state, and nothing of it is saved from
 // one start of the program to the next.
 
-#include "line_file.h"
+#include "platform/files/line_file.h"
 
 #include <string>
 

@@ -1,39 +1,181 @@
 #include "rewrite_line.h"
 
 #include "conversion_state.h"
-#include "rules_in_one_pass.h"
 #include "platform/text/byte_search.h"
 #include "platform/text/lead_bytes.h"
-#include "platform/text/replace_all.h"
-#include "platform/text/string_list.h"
 
 #include <array>
-#include <string_view>
+#include <cassert>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// The rules are stated on a string list that the line passes through before, between and after
+// them. The list's passes after the first change nothing, since no rule makes, removes or
+// reaches across a line end, and for a line without line ends the rules come to this, in one
+// pass, per character:
+//   - a run of n spaces leaves n/4 rounded up;
+//   - "#" becomes ";", and eats the first space of the run that follows it (if any);
+//   - a ";" directly before a "/" in that result is dropped, in one sweep from the left.
+// A lead byte and the byte after it are one character that no rule touches.
 
 namespace {
 
-struct TRule {
-    std::string_view Pattern;
-    std::string_view Replacement;
+using TByteTable = std::array<bool, 256>;
+
+// Which bytes no rule touches whatever follows them: all but a space, "#", ";" and the lead
+// bytes. A "/" is one of them: it matters only after a ";", which the pass looks at instead.
+TByteTable UntouchedBytesFor(const TLeadByteSet& leadBytes)
+{
+    TByteTable untouched;
+    for (unsigned byte = 0; byte < 256; ++byte)
+        untouched[byte] = !leadBytes[byte];
+    for (unsigned char byte : {' ', '#', ';'})
+        untouched[byte] = false;
+    return untouched;
+}
+
+// What the rewriting needs to know of the current lead bytes, worked out again only when they
+// have changed.
+struct TLeadByteRules {
+    TLeadByteSet LeadBytes;
+    bool AnyLeadBytes;
+    bool OnePass;  // no lead byte is a byte that the rules or the list's split look at
+    TByteTable Untouched;
 };
 
-constexpr std::array<TRule, 5> kRules{{
-    {"  ", " "},
-    {"  ", " "},
-    {"# ", ";"},
-    {"#", ";"},
-    {";/", "/"},
-}};
-
-// The rules exactly as stated: the text goes through the list before, between and after them.
-// Lines that hold a line end, and lead bytes that the one pass cannot take, come this way.
-void RewriteThroughList(std::string& line)
+TLeadByteRules LeadByteRulesFor(const TLeadByteSet& leadBytes)
 {
-    TStringList WorkList;
-    WorkList.SetText(line);
-    for (const TRule& rule : kRules)
-        WorkList.SetText(ReplaceAll(WorkList.Text(), rule.Pattern, rule.Replacement));
-    line = WorkList.Text();
+    TLeadByteSet ruleBytes;
+    for (unsigned char byte : {' ', '#', ';', '/', '\r', '\n'})
+        ruleBytes.set(byte);
+    return {leadBytes, leadBytes.any(), (leadBytes & ruleBytes).none(), UntouchedBytesFor(leadBytes)};
+}
+
+const TLeadByteRules& LeadByteRules(const TLeadByteSet& leadBytes)
+{
+    static TLeadByteRules rules = LeadByteRulesFor({});
+    if (leadBytes != rules.LeadBytes)
+        rules = LeadByteRulesFor(leadBytes);
+    return rules;
+}
+
+// The first byte at or after position where a rule may act, one byte at a time. A single
+// space and a ";" that no "/" follows are passed over like any untouched byte: they are the most
+// common, and stopping at each of them would cost a mispredicted branch every few bytes. So the
+// test is worked out without a branch and only the end of the stretch branches. The byte after
+// the last one is the string's terminating NUL, so looking one byte ahead is always allowed.
+size_t SkipUntouchedBytewise(const char* text, size_t position, size_t size, const TByteTable& isUntouched)
+{
+    for (; position < size; ++position) {
+        const char byte = text[position];
+        const char next = text[position + 1];
+        const bool untouched = isUntouched[static_cast<unsigned char>(byte)] | ((byte == ' ') & (next != ' ')) |
+                               ((byte == ';') & (next != '/'));
+        if (!untouched)
+            break;
+    }
+    return position;
+}
+
+#if defined(__SSE2__)
+// The same test for sixteen bytes at once, without lead bytes: bit i is set where block[i] is a
+// "#", a space before a space, or a ";" before a "/". Reads block[16] too.
+unsigned RuleStarts(const char* block)
+{
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 1));
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i hash = _mm_cmpeq_epi8(here, _mm_set1_epi8('#'));
+    const __m128i twoSpaces = _mm_and_si128(_mm_cmpeq_epi8(here, space), _mm_cmpeq_epi8(next, space));
+    const __m128i semicolonSlash =
+        _mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8(';')), _mm_cmpeq_epi8(next, _mm_set1_epi8('/')));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(hash, _mm_or_si128(twoSpaces, semicolonSlash))));
+}
+#endif
+
+// The first byte at or after position where a rule may act; size when there is none.
+size_t SkipUntouched(const char* text, size_t position, size_t size, const TLeadByteRules& rules)
+{
+#if defined(__SSE2__)
+    constexpr size_t kBlock = 16;
+    if (!rules.AnyLeadBytes && size - position >= kBlock) {
+        for (; size - position >= kBlock; position += kBlock) {
+            if (const unsigned starts = RuleStarts(text + position))
+                return position + static_cast<size_t>(__builtin_ctz(starts));
+        }
+        // Less than a block is left: test the line's last block, less the bytes already tested.
+        const size_t last = size - kBlock;
+        const unsigned starts = RuleStarts(text + last) >> (position - last);
+        return starts != 0 ? position + static_cast<size_t>(__builtin_ctz(starts)) : size;
+    }
+#endif
+    return SkipUntouchedBytewise(text, position, size, rules.Untouched);
+}
+
+// Moves a stretch of untouched bytes down over what the rules removed. Stretches are mostly a
+// word long, too short to be worth a call.
+void MoveBytes(char* to, const char* from, size_t count)
+{
+    if (count > 32) {
+        std::memmove(to, from, count);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i)
+        to[i] = from[i];
+}
+
+// Rewrites the line in place; the result is never longer. The byte after the line must be
+// readable, as a string's terminator is.
+void RewriteInPlace(std::string& line, const TLeadByteRules& rules)
+{
+    char* const text = line.data();
+    const size_t size = line.size();
+    size_t read = 0;
+    size_t written = 0;
+    bool semicolonLast = false;  // the last character written is a ";" that a "#" became
+    while (read < size) {
+        if (semicolonLast && text[read] == '/')
+            --written;
+        const size_t untouched = read;
+        read = SkipUntouched(text, read, size, rules);
+        if (read > untouched) {
+            if (written != untouched)
+                MoveBytes(text + written, text + untouched, read - untouched);
+            written += read - untouched;
+            semicolonLast = false;
+            if (read == size)
+                break;
+        }
+        const char byte = text[read++];
+        if (byte == ' ' || byte == '#') {
+            size_t spaces = byte == ' ' ? 1 : 0;
+            while (read < size && text[read] == ' ') {
+                ++spaces;
+                ++read;
+            }
+            size_t kept = (spaces + 3) / 4;
+            if (byte == '#') {
+                text[written++] = ';';
+                kept -= kept > 0 ? 1 : 0;
+            }
+            semicolonLast = byte == '#' && kept == 0;
+            if (kept > 0)
+                text[written++] = ' ';  // mostly one: not worth a call to fill a run
+            for (; kept > 1; --kept)
+                text[written++] = ' ';
+        } else if (byte == ';') {
+            semicolonLast = false;  // a ";" before a "/" is dropped
+        } else {  // a lead byte: it and the byte after it pass as one character
+            text[written++] = byte;
+            if (read < size)
+                text[written++] = text[read++];
+            semicolonLast = false;
+        }
+    }
+    line.resize(written);
 }
 
 } // namespace
@@ -41,12 +183,10 @@ void RewriteThroughList(std::string& line)
 void RewriteLine()
 {
     std::string& line = CurrentLine;
-    const TLeadByteSet& leadBytes = LeadBytes();
+    const TLeadByteRules& rules = LeadByteRules(LeadBytes());
+    assert(rules.OnePass && "every code page's lead bytes lie above the bytes of the rules");
     const char* const cut = FindFirstOf<'\0', '\r', '\n'>(line.data(), line.data() + line.size());
-    if (!OnePassHolds(leadBytes) || (cut != line.data() + line.size() && *cut != '\0')) {
-        RewriteThroughList(line);
-        return;
-    }
+    assert((cut == line.data() + line.size() || *cut == '\0') && "the reader hands over lines without line ends");
     const size_t length = static_cast<size_t>(cut - line.data());
     if (length == 0) {
         line.clear();
@@ -56,6 +196,7 @@ void RewriteLine()
     // line or the new one.
     line.reserve(length + 2);
     line.resize(length);
-    RewriteInOnePass(line, leadBytes);
+    RewriteInPlace(line, rules);
     line += "\r\n";
 }
+

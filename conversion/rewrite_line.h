@@ -4,10 +4,11 @@
 //   1, 2  "  " -> " ", twice over (a run of n spaces ends as n/4 rounded up)
 //   3, 4  "# " -> ";", then "#" -> ";"
 //   5     ";/" -> "/"
-// The line passes through a string list before the first rule, between the rules and after the
-// last: it is cut at its first NUL, split at line ends, and every piece comes back followed by
-// CR LF. So a non-empty result always ends in CR LF, and an empty or NUL-led line gives the
-// empty text. It neither reads nor writes files.
+// The line is cut at its first NUL and comes back followed by CR LF, as passing it through a
+// string list does: so a non-empty result always ends in CR LF, and an empty or NUL-led line
+// gives the empty text. It neither reads nor writes files.
 
-// Replaces CurrentLine by its rewritten form. On exhausted memory CurrentLine is unchanged.
+// Replaces CurrentLine by its rewritten form. CurrentLine holds no CR or LF before its first NUL,
+// as the line reader hands it over, and no lead byte is a byte of the rules, as in every code
+// page; debug builds check both. On exhausted memory CurrentLine is unchanged.
 void RewriteLine();

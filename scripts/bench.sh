@@ -1,10 +1,13 @@
 #!/bin/sh
-# Builds the conversion's benchmark in Release and runs it. Arguments go to the benchmark
-# (--help lists them); without any it times a 256 MiB corpus and measures memory on 1 GiB.
-# Needs only what the build needs (g++, cmake) plus sed, perl and cmp, which Debian always has.
+# Builds the program and the benchmark's programs in Release and runs the benchmark (bench/
+# measure.sh). Arguments go to the benchmark (--help lists them); without any it times a 256 MiB
+# corpus in five rounds and measures memory on 1 GiB, in about five minutes; --quick takes one.
+# Needs what the tests need (Xvfb, xdotool, ImageMagick) plus perl, sed, cmp and /usr/bin/time.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZAMENA_WITH_QT=OFF >/dev/null
-cmake --build "$build" --target zamena_bench zamena_bench_convert -j "$(nproc)" >/dev/null
-exec "$build/bench/zamena_bench" "$@"
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZAMENA_WITH_QT=ON -DZAMENA_BENCH=ON >/dev/null
+cmake --build "$build" -j2 --target zamena zamena_bench_corpus zamena_bench_floor zamena_bench_convert \
+    zamena_bench_long_lines zamena_bench_dirty_once zamena_bench_dirty_again >/dev/null
+exec bash "$root/bench/measure.sh" "$build" "$@"

@@ -11,8 +11,9 @@ packages=(
     # run: Qt's own translations, the font the window is drawn in
     qt6-translations-l10n
     fonts-dejavu-core
-    # unit and window tests
+    # unit and window tests; FUSE for the failing file system some unit tests mount
     libgtest-dev libgmock-dev
+    pkg-config libfuse3-dev fuse3
     # end-to-end tests: a virtual display, a keyboard driver, screenshots, a window manager,
     # a dark theme, a screen reader's view (AT-SPI on a D-Bus session bus), a Russian locale
     libx11-dev
@@ -21,6 +22,9 @@ packages=(
     adwaita-qt6
     dbus-daemon at-spi2-core python3-pyatspi
     locales
+    # fuzzing; the benchmark (/usr/bin/time)
+    clang-14 libclang-rt-14-dev
+    time
     # the Debian package and its desktop files
     dpkg-dev file
     appstream desktop-file-utils

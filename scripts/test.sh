@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit, window and
-# end-to-end tests of the normal build, then the unit tests again built with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Ends with the line "N passed, N failed".
+# end-to-end tests of the normal build, then the unit and window tests again built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a short while (each one test). Ends with
+# the line "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,11 +12,12 @@ jobs=$(nproc)
 passed=0
 failed=0
 
-# Runs ctest in a build folder and adds its counts to the totals.
+# Runs ctest in a build folder (further arguments go to ctest) and adds its counts to the totals.
 run_tests() {
     local folder=$1
+    shift
     local log="$folder/ctest.log"
-    ctest --test-dir "$folder" -j"$jobs" --output-on-failure --timeout 300 2>&1 | tee "$log"
+    ctest --test-dir "$folder" -j"$jobs" --output-on-failure --timeout 300 "$@" 2>&1 | tee "$log"
     local summary
     summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
     if [ -z "$summary" ]; then
@@ -36,17 +38,37 @@ build() {
     cmake -S . -B "$folder" "$@" >/dev/null && cmake --build "$folder" -j"$jobs"
 }
 
-if build build -DCMAKE_BUILD_TYPE=Release -DZAMENA_WITH_QT=ON -DZAMENA_SANITIZE=OFF; then
+if build build -DCMAKE_BUILD_TYPE=Release -DZAMENA_WITH_QT=ON -DZAMENA_SANITIZE=OFF -DZAMENA_WERROR=ON; then
     run_tests build
 else
     echo "the build failed"
     failed=$((failed + 1))
 fi
 
-if build build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAMENA_WITH_QT=OFF -DZAMENA_SANITIZE=ON; then
-    run_tests build-sanitize
+# The window tests run here too, on the offscreen platform; the end-to-end tests drive the
+# normal build only.
+if build build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAMENA_WITH_QT=ON -DZAMENA_SANITIZE=ON -DZAMENA_WERROR=ON; then
+    run_tests build-sanitize -LE e2e
 else
     echo "the sanitizer build failed"
+    failed=$((failed + 1))
+fi
+
+# A short run of each fuzz target from its seed inputs catches a regression of the line reader
+# or the rewriting; a long run is scripts/fuzz.sh TARGET SECONDS.
+if scripts/fuzz.sh --build-only; then
+    for target in $(scripts/fuzz.sh --list); do
+        if scripts/fuzz.sh "$target" 20 >"build-fuzz/$target.log" 2>&1; then
+            echo "fuzz $target: passed"
+            passed=$((passed + 1))
+        else
+            tail -n 40 "build-fuzz/$target.log"
+            echo "fuzz $target: FAILED (log in build-fuzz/$target.log)"
+            failed=$((failed + 1))
+        fi
+    done
+else
+    echo "the fuzz build failed"
     failed=$((failed + 1))
 fi
 

@@ -27,6 +27,10 @@ int ErrorCodeFromErrno(int error)
     case ENOSPC:
     case EDQUOT:
         return ErrorCode::DiskFull;
+    case EFBIG:
+        return ErrorCode::FileTooLarge;
+    case EPIPE:
+        return ErrorCode::BrokenPipe;
     case EIO:
         return ErrorCode::IoDevice;
     default:

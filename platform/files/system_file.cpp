@@ -1,9 +1,9 @@
 #include "system_file.h"
 
 #include "error_codes.h"
+#include "file_cache.h"
+#include "open_files.h"
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -11,29 +11,41 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
-constexpr int kCacheSize = 64 * 1024;
-constexpr int kMaxGatheredBlocks = kCacheSize / 128;
+constexpr off_t kNotYetUsed = -2;  // a standard input's start before its first use
 
 } // namespace
 
-struct TSystemFile {
+struct TSystemFile final : TCachedStorage {
+    TSystemFile() = default;
+    TSystemFile(const TSystemFile&) = delete;
+    TSystemFile& operator=(const TSystemFile&) = delete;
+    ~TSystemFile();
+
+    int ReadSome(char* buffer, int size, int& count) override;
+    int WriteAt(const char* bytes, int size, std::int64_t offset, int& done) override;
+    int CutBack(std::int64_t length) override;
+
     int fd = -1;
     bool standard = false;
-    TFileAccess access = TFileAccess::Read;
 
-    // Read-ahead and gathering, for regular files only (cache is null otherwise).
-    std::unique_ptr<char[]> cache;
-    int cachePosition = 0;  // reading: next byte to hand out
-    int cacheEnd = 0;       // reading: bytes in the cache; writing: bytes gathered
-    // Writing: where each gathered block ends in the cache, to cut a failed write back to whole
-    // blocks; fileEnd is the length of what has reached the file.
-    std::array<int, kMaxGatheredBlocks> blockEnds{};
-    int blockCount = 0;
-    off_t fileEnd = 0;
-    int pendingError = 0;  // a gathered write that failed, told at the next call
+    // Others may read, nobody else may write: within this process for every kind of file (the
+    // list of open files), as locks cover only regular files and no handle of the same process
+    // (a FIFO or a device chosen through two names, say) would be stopped by them.
+    TOpenFile open;
+    bool locked = false;
+
+    // Standard input: where its first use began (-1 where it cannot go back), and whether any
+    // byte has been read from it.
+    off_t start = kNotYetUsed;
+    bool consumed = false;
+
+    // Read-ahead and gathering, for regular files (and read-ahead for FIFOs); null otherwise.
+    std::unique_ptr<TFileCache> cache;
+    int pendingError = 0;  // standard input: a failure told at the next read
 };
 
 namespace {
@@ -52,22 +64,10 @@ TFileType TypeOfDescriptor(int fd)
     return TFileType::Unknown;
 }
 
-bool IsRegularFile(int fd)
+bool NameIs(const std::string& path, mode_t type)
 {
     struct stat status;
-    return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-}
-
-bool IsDirectory(int fd)
-{
-    struct stat status;
-    return fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-bool FolderExists(const std::string& path)
-{
-    struct stat status;
-    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    return stat(path.c_str(), &status) == 0 && (status.st_mode & S_IFMT) == type;
 }
 
 // errno says ENOENT both for a missing file and for a missing folder on the way to it.
@@ -79,7 +79,7 @@ int MissingNameCode(const std::string& name, TFileAccess access)
     if (slash == std::string::npos)
         return ErrorCode::FileNotFound;
     const std::string folder = slash == 0 ? "/" : name.substr(0, slash);
-    return FolderExists(folder) ? ErrorCode::FileNotFound : ErrorCode::PathNotFound;
+    return NameIs(folder, S_IFDIR) ? ErrorCode::FileNotFound : ErrorCode::PathNotFound;
 }
 
 int OpenCode(const std::string& name, TFileAccess access, int error)
@@ -88,22 +88,38 @@ int OpenCode(const std::string& name, TFileAccess access, int error)
         return MissingNameCode(name, access);
     if (error == EINVAL)
         return ErrorCode::PathNotFound;  // a name the file system cannot hold
+    if (error == ENXIO && NameIs(name, S_IFIFO))
+        return ErrorCode::PipeNotConnected;  // a FIFO opened for writing without a reader
     return ErrorCodeFromErrno(error);
 }
 
-// Others may read, nobody else may write: a shared lock for reading, an exclusive one for
-// writing, taken on the open file description so that a second open of the same file in this
-// process, under any name, conflicts as well. Never waits.
-int LockWholeFile(int fd, TFileAccess access)
+// A shared lock for reading, an exclusive one for writing, taken on the open file description
+// so that a second open of the same file in this process, under any name, conflicts as well.
+// Never waits. A file system without locks (ENOLCK) leaves the file unlocked.
+int LockWholeFile(TSystemFile& file)
 {
     struct flock lock {};
-    lock.l_type = access == TFileAccess::Read ? F_RDLCK : F_WRLCK;
+    lock.l_type = file.open.access == TFileAccess::Read ? F_RDLCK : F_WRLCK;
     lock.l_whence = SEEK_SET;
-    while (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+    while (fcntl(file.fd, F_OFD_SETLK, &lock) != 0) {
+        if (errno == ENOLCK)
+            return 0;
         if (errno != EINTR)
             return errno == EAGAIN || errno == EACCES ? ErrorCode::SharingViolation : ErrorCodeFromErrno(errno);
     }
+    file.locked = true;
     return 0;
+}
+
+void UnlockWholeFile(TSystemFile& file)
+{
+    if (!file.locked)
+        return;
+    struct flock lock {};
+    lock.l_type = F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    fcntl(file.fd, F_OFD_SETLK, &lock);
+    file.locked = false;
 }
 
 int TruncateTo(int fd, off_t length)
@@ -115,19 +131,59 @@ int TruncateTo(int fd, off_t length)
     return 0;
 }
 
-// Makes the descriptor's file ready for use as the access asks; on failure the caller closes it.
-int PrepareDescriptor(int fd, TFileAccess access)
+// Takes what a FIFO opened for reading already holds, while the descriptor does not wait: no
+// byte and no writer is a FIFO that nobody writes, which would otherwise read as an empty input.
+int TakeWaitingBytes(TSystemFile& file)
 {
-    // O_NONBLOCK was only there so that opening a FIFO never waits for its peer.
-    if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        return ErrorCodeFromErrno(errno);
-    if (IsDirectory(fd))
-        return ErrorCode::AccessDenied;
-    if (!IsRegularFile(fd))
+    ssize_t got;
+    do {
+        got = read(file.fd, file.cache->AheadRoom(), TFileCache::kSize);
+    } while (got < 0 && errno == EINTR);
+    if (got > 0) {
+        file.cache->TookAhead(static_cast<int>(got));
         return 0;
-    if (const int code = LockWholeFile(fd, access))
+    }
+    if (got == 0)
+        return ErrorCode::PipeNotConnected;
+    return errno == EAGAIN ? 0 : ErrorCodeFromErrno(errno);
+}
+
+int Identify(TSystemFile& file, struct stat& status)
+{
+    if (fstat(file.fd, &status) != 0)
+        return ErrorCodeFromErrno(errno);
+    file.open.identified = true;
+    file.open.volume = status.st_dev;
+    file.open.index = status.st_ino;
+    return 0;
+}
+
+// Makes a descriptor that was opened without waiting ready for use as its access asks. Nothing
+// is emptied before every check has passed. On failure the caller closes it.
+int PrepareDescriptor(TSystemFile& file)
+{
+    struct stat status;
+    if (const int code = Identify(file, status))
         return code;
-    return access == TFileAccess::Write ? TruncateTo(fd, 0) : 0;
+    if (S_ISDIR(status.st_mode))
+        return ErrorCode::AccessDenied;
+    if (SharesWithAnOpenFile(file.open))
+        return ErrorCode::SharingViolation;
+    const bool regular = S_ISREG(status.st_mode);
+    const bool readFifo = S_ISFIFO(status.st_mode) && file.open.access == TFileAccess::Read;
+    if (!regular && !readFifo)
+        file.cache.reset();
+    if (readFifo) {
+        if (const int code = TakeWaitingBytes(file))
+            return code;
+    }
+    if (fcntl(file.fd, F_SETFL, fcntl(file.fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        return ErrorCodeFromErrno(errno);
+    if (!regular)
+        return 0;
+    if (const int code = LockWholeFile(file))
+        return code;
+    return file.open.access == TFileAccess::Write ? TruncateTo(file.fd, 0) : 0;
 }
 
 int WriteWhole(int fd, const char* bytes, size_t size)
@@ -159,121 +215,117 @@ int ReadSome(int fd, char* buffer, size_t size, int& count)
     return 0;
 }
 
-// Writes the gathered blocks at the end of the file. When that fails part way, the file is cut
-// back to the whole blocks that reached it, so that no block is ever left half written.
-int WriteGathered(TSystemFile& file)
+// A write that fails must fail with a code, not end the process: writing to a pipe whose reader
+// has gone, or past the process's file-size limit.
+void IgnoreSignalsOfFailedWrites()
 {
-    size_t done = 0;
-    int code = 0;
-    while (done < static_cast<size_t>(file.cacheEnd)) {
-        const ssize_t written = pwrite(file.fd, file.cache.get() + done, file.cacheEnd - done,
-                                       file.fileEnd + static_cast<off_t>(done));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            code = ErrorCodeFromErrno(errno);
-            break;
-        }
-        done += static_cast<size_t>(written);
-    }
-    if (code != 0) {
-        int whole = 0;
-        for (int block = 0; block < file.blockCount && file.blockEnds[block] <= static_cast<int>(done); ++block)
-            whole = file.blockEnds[block];
-        done = static_cast<size_t>(whole);
-        TruncateTo(file.fd, file.fileEnd + whole);
-    }
-    file.fileEnd += static_cast<off_t>(done);
-    file.cacheEnd = 0;
-    file.blockCount = 0;
-    return code;
-}
-
-// Takes one block of at most kCacheSize bytes into the cache, writing the cache out first when
-// the block does not fit and once it is full.
-int Gather(TSystemFile& file, const char* bytes, int size)
-{
-    if (const int code = file.pendingError) {
-        file.pendingError = 0;
-        return code;
-    }
-    if (size > kCacheSize - file.cacheEnd) {
-        if (const int code = WriteGathered(file))
-            return code;
-    }
-    std::memcpy(file.cache.get() + file.cacheEnd, bytes, static_cast<size_t>(size));
-    file.cacheEnd += size;
-    file.blockEnds[file.blockCount++] = file.cacheEnd;
-    if (file.cacheEnd == kCacheSize || file.blockCount == kMaxGatheredBlocks)
-        file.pendingError = WriteGathered(file);
-    return 0;
-}
-
-int ReadAhead(TSystemFile& file, char* buffer, int size, int& count)
-{
-    if (file.cachePosition == file.cacheEnd) {
-        file.cachePosition = 0;
-        if (const int code = ReadSome(file.fd, file.cache.get(), kCacheSize, file.cacheEnd)) {
-            count = 0;
-            return code;
-        }
-    }
-    count = std::min(size, file.cacheEnd - file.cachePosition);
-    std::memcpy(buffer, file.cache.get() + file.cachePosition, static_cast<size_t>(count));
-    file.cachePosition += count;
-    return 0;
-}
-
-// Writing to a pipe whose reader has gone must fail with a code, not end the process.
-void IgnoreBrokenPipes()
-{
-    static const bool ignored = [] { return std::signal(SIGPIPE, SIG_IGN) != SIG_ERR; }();
+    static const bool ignored = [] {
+        return std::signal(SIGPIPE, SIG_IGN) != SIG_ERR && std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    }();
     (void)ignored;
-}
-
-TSystemFile* NewSystemFile(int fd, TFileAccess access, bool standard)
-{
-    auto* file = new TSystemFile;
-    file->fd = fd;
-    file->access = access;
-    file->standard = standard;
-    if (IsRegularFile(fd))
-        file->cache = std::make_unique<char[]>(kCacheSize);
-    return file;
 }
 
 // Standard input and output, by descriptor: whether each was closed when the process started.
 bool gClosedAtStart[2] = {false, false};
 
-TSystemFile* NewStandardFile(int fd, TFileAccess access)
+// Made once: the stream outlives every use of it. Standard output is never gathered, because
+// nothing closes it to write the gathered blocks out.
+TSystemFile& StandardFile(TFileAccess access)
 {
-    return NewSystemFile(gClosedAtStart[fd] ? -1 : fd, access, true);
+    static const auto make = [](int fd, TFileAccess access) {
+        auto file = std::make_unique<TSystemFile>();
+        file->standard = true;
+        file->open.access = access;
+        const bool absent = gClosedAtStart[fd] || (access == TFileAccess::Read && isatty(fd));
+        file->fd = absent ? -1 : fd;
+        if (access == TFileAccess::Read)
+            file->cache = std::make_unique<TFileCache>();
+        return file;
+    };
+    static const std::unique_ptr<TSystemFile> input = make(STDIN_FILENO, TFileAccess::Read);
+    static const std::unique_ptr<TSystemFile> output = make(STDOUT_FILENO, TFileAccess::Write);
+    return access == TFileAccess::Read ? *input : *output;
+}
+
+// Every use of standard input reads it from where the first one began: a retry after a failed
+// run converts the whole input again, or, where the stream cannot go back, fails at its first
+// read instead of converting what the earlier run left.
+void RewindStandardInput(TSystemFile& file)
+{
+    if (file.start == kNotYetUsed) {
+        file.start = lseek(file.fd, 0, SEEK_CUR);
+        return;
+    }
+    file.cache->DropReadAhead();
+    if (file.start >= 0 && lseek(file.fd, file.start, SEEK_SET) == file.start)
+        return;
+    if (file.consumed)
+        file.pendingError = ErrorCode::SeekOnDevice;
 }
 
 } // namespace
 
-int OpenSystemFile(const std::string& name, TFileAccess access, THandle& handle)
+TSystemFile::~TSystemFile()
+{
+    Delist(open);
+    if (fd >= 0 && !standard)
+        close(fd);
+}
+
+int TSystemFile::ReadSome(char* buffer, int size, int& count)
+{
+    return ::ReadSome(fd, buffer, static_cast<size_t>(size), count);
+}
+
+int TSystemFile::WriteAt(const char* bytes, int size, std::int64_t offset, int& done)
+{
+    done = 0;
+    while (done < size) {
+        const ssize_t written = pwrite(fd, bytes + done, static_cast<size_t>(size - done), offset + done);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return ErrorCodeFromErrno(errno);
+        }
+        done += static_cast<int>(written);
+    }
+    return 0;
+}
+
+int TSystemFile::CutBack(std::int64_t length) { return TruncateTo(fd, length); }
+
+int OpenSystemFile(const std::string& name, TFileAccess access, THandle& handle, unsigned permissions)
 {
     handle = nullptr;
     // The name is used whole: a NUL inside it would silently name another file.
     if (name.find('\0') != std::string::npos)
         return ErrorCode::PathNotFound;
+    if (access == TFileAccess::Write)
+        IgnoreSignalsOfFailedWrites();
+    // Everything that needs memory exists before the file is opened, let alone emptied.
+    auto file = std::make_unique<TSystemFile>();
+    file->open.access = access;
+    file->cache = std::make_unique<TFileCache>();
     const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
                       (access == TFileAccess::Read ? O_RDONLY : O_WRONLY | O_CREAT);
-    int fd;
     do {
-        fd = open(name.c_str(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+        file->fd = open(name.c_str(), flags, permissions & kNewFilePermissions);
+    } while (file->fd < 0 && errno == EINTR);
+    if (file->fd < 0)
         return OpenCode(name, access, errno);
-    if (const int code = PrepareDescriptor(fd, access)) {
-        close(fd);
+    if (const int code = PrepareDescriptor(*file))
         return code;
-    }
-    if (access == TFileAccess::Write)
-        IgnoreBrokenPipes();
-    handle = NewSystemFile(fd, access, false);
+    Enlist(file->open);
+    handle = file.release();
     return 0;
+}
+
+unsigned FilePermissions(THandle handle)
+{
+    struct stat status;
+    if (handle->fd < 0 || fstat(handle->fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return kNewFilePermissions;
+    return status.st_mode & kNewFilePermissions;
 }
 
 void HoldStandardStreams()
@@ -287,50 +339,64 @@ void HoldStandardStreams()
     }
 }
 
-THandle StandardHandle(TFileAccess access)
+int OpenStandardFile(TFileAccess access, THandle& handle)
 {
-    // Made once: a record bound to a standard stream never closes it, and read-ahead from a
-    // redirected standard input must carry on where the previous run stopped. Standard output
-    // is never gathered, because nothing closes it to write the gathered blocks out. A stream
-    // that was closed at start gets no descriptor, so that using it fails as it would have.
-    static TSystemFile* const input = NewStandardFile(STDIN_FILENO, TFileAccess::Read);
-    static TSystemFile* const output = [] {
-        IgnoreBrokenPipes();
-        TSystemFile* file = NewStandardFile(STDOUT_FILENO, TFileAccess::Write);
-        file->cache.reset();
-        return file;
-    }();
-    return access == TFileAccess::Read ? input : output;
+    handle = nullptr;
+    if (access == TFileAccess::Write)
+        IgnoreSignalsOfFailedWrites();
+    TSystemFile& file = StandardFile(access);
+    if (file.fd >= 0 && !file.open.listed) {
+        struct stat status;
+        if (Identify(file, status) == 0) {
+            if (SharesWithAnOpenFile(file.open))
+                return ErrorCode::SharingViolation;
+            if (S_ISREG(status.st_mode) && access == TFileAccess::Read) {
+                if (const int code = LockWholeFile(file))
+                    return code;
+            }
+        }
+        if (access == TFileAccess::Read)
+            RewindStandardInput(file);
+    }
+    Enlist(file.open);
+    handle = &file;
+    return 0;
 }
 
 int ReadSystemFile(THandle handle, char* buffer, int size, int& count)
 {
-    if (handle->cache)
-        return ReadAhead(*handle, buffer, size, count);
-    return ReadSome(handle->fd, buffer, static_cast<size_t>(size), count);
+    if (const int code = handle->pendingError) {
+        handle->pendingError = 0;
+        count = 0;
+        return code;
+    }
+    const int code = handle->cache ? handle->cache->Read(*handle, buffer, size, count)
+                                   : handle->ReadSome(buffer, size, count);
+    if (count > 0)
+        handle->consumed = true;
+    return code;
 }
 
 int WriteSystemFile(THandle handle, const char* buffer, int size)
 {
     if (!handle->cache)
         return WriteWhole(handle->fd, buffer, static_cast<size_t>(size));
-    // A block larger than the cache is gathered as cache-sized blocks of its own.
-    for (int done = 0; done < size; done += kCacheSize) {
-        if (const int code = Gather(*handle, buffer + done, std::min(size - done, kCacheSize)))
-            return code;
-    }
-    return 0;
+    return handle->cache->Write(*handle, buffer, size);
 }
 
 int CloseSystemFile(THandle handle)
 {
-    if (handle->standard)
+    if (handle->standard) {
+        UnlockWholeFile(*handle);
+        Delist(handle->open);
         return 0;
+    }
     int code = handle->pendingError;
-    if (handle->cache && handle->access == TFileAccess::Write && code == 0)
-        code = WriteGathered(*handle);
+    if (handle->cache && handle->open.access == TFileAccess::Write && code == 0)
+        code = handle->cache->Flush(*handle);
     // The descriptor is gone after close() even when it reports a failure; it is never retried.
-    if (close(handle->fd) != 0 && code == 0 && errno != EINTR)
+    const int fd = std::exchange(handle->fd, -1);
+    if (close(fd) != 0 && code == 0 && errno != EINTR)
         code = ErrorCodeFromErrno(errno);
     delete handle;
     return code;

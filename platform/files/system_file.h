@@ -3,11 +3,16 @@
 // The operating system's file services in the shape of a Windows-style kernel: open a named
 // file for reading or writing with "others may read, nobody else may write", the standard
 // streams, read, write, close and the kind of file behind a handle. Failures come back as
-// Windows error codes (error_codes.h), 0 meaning success; nothing here raises.
+// Windows error codes (error_codes.h), 0 meaning success; nothing here raises a file failure.
+// Exhausted memory is the one failure that leaves as an exception (std::bad_alloc), and only
+// before anything on disk was touched.
+//
+// Sharing holds between the handles of this process for every kind of file (the same device and
+// inode, whatever the name), and against other processes through locks on regular files.
 //
 // Callers hand over small blocks. For a regular file this layer stands in for a system cache:
 // it reads ahead in large blocks and gathers the blocks handed to it into large writes, so a
-// caller's 128-byte calls cost no system call each. Pipes and devices get every call straight
+// caller's 128-byte calls cost no system call each. Pipes and devices get every write straight
 // through. A gathered write that fails part way cuts the file back to the whole blocks it
 // wrote and reports the failure at the next call on that handle.
 
@@ -20,11 +25,22 @@ enum class TFileAccess { Read, Write };
 
 enum class TFileType { Unknown, Disk, Char, Pipe };
 
-// Opens name. Reading: the file must exist. Writing: the file is created, or emptied once this
-// handle holds it exclusively, so a name that reaches a file held elsewhere (through a link,
-// say) fails with SharingViolation and leaves that file untouched. Never waits: a held file
-// or a FIFO without a peer fails at once.
-int OpenSystemFile(const std::string& name, TFileAccess access, THandle& handle);
+// Permission bits that a file created by this process may have at most: read and write for
+// everyone, less the umask.
+constexpr unsigned kNewFilePermissions = 0666;
+
+// Opens name. Reading: the file must exist; a FIFO that no writer holds fails at once with
+// PipeNotConnected. Writing: the file is created with at most the given permission bits, or,
+// when it exists, emptied once this handle holds it alone (its permissions stay). A name that
+// reaches a file open elsewhere for writing, or open here at all while this handle would write
+// it (through a link, say), fails with SharingViolation and leaves that file untouched. Never
+// waits.
+int OpenSystemFile(const std::string& name, TFileAccess access, THandle& handle,
+                   unsigned permissions = kNewFilePermissions);
+
+// The read and write permission bits of the file behind handle, for a new file that should be
+// no more open than this one; kNewFilePermissions where there are none (a pipe, a closed stream).
+unsigned FilePermissions(THandle handle);
 
 // Holds the places of standard input and output when the process was started with them closed,
 // before anything else opens a file: otherwise the next file opened (a window system's
@@ -32,9 +48,13 @@ int OpenSystemFile(const std::string& name, TFileAccess access, THandle& handle)
 // first thing in main.
 void HoldStandardStreams();
 
-// The process's standard input (Read) or standard output (Write). Always a handle, even when
-// the stream is closed: its first read or write then fails with InvalidHandle.
-THandle StandardHandle(TFileAccess access);
+// Takes the process's standard input (Read) or standard output (Write) for use until it is
+// closed; closing releases it but leaves the stream open. Standard input that is a regular file
+// is shared like a named file, and every use starts where the first one did. Input that cannot
+// go back (a pipe) fails its first read with SeekOnDevice once an earlier use has read from it.
+// A stream that was closed at start, or a terminal for input (a windowed program has no console
+// to read), is a handle all the same, whose first read or write fails with InvalidHandle.
+int OpenStandardFile(TFileAccess access, THandle& handle);
 
 // Reads up to size bytes; count 0 means the end of the file.
 int ReadSystemFile(THandle handle, char* buffer, int size, int& count);
@@ -43,7 +63,7 @@ int ReadSystemFile(THandle handle, char* buffer, int size, int& count);
 int WriteSystemFile(THandle handle, const char* buffer, int size);
 
 // Writes out what is gathered, releases the lock and closes. The handle is gone afterwards even
-// when the code is not 0. A standard stream is left open.
+// when the code is not 0. A standard stream is released and left open.
 int CloseSystemFile(THandle handle);
 
 TFileType SystemFileType(THandle handle);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <langinfo.h>
 #include <string>
 
 namespace {
@@ -46,5 +45,3 @@ TLeadByteSet LeadBytesForCodeset(std::string_view codeset)
         return Range(0x81, 0xFE);
     return {};
 }
-
-void ReadLeadBytesFromLocale() { SetLeadBytes(LeadBytesForCodeset(nl_langinfo(CODESET))); }

@@ -19,6 +19,8 @@ inline bool IsLeadByte(unsigned char byte) { return LeadBytes().test(byte); }
 // "UTF-8", ...): the double-byte East Asian code pages have some, every other set has none.
 TLeadByteSet LeadBytesForCodeset(std::string_view codeset);
 
-// Sets the lead bytes from the character set of the current C locale (LC_CTYPE). The caller
-// decides when the locale is taken from the environment (setlocale(LC_ALL, "")).
+// Sets the lead bytes from the user's locale. POSIX: the character set of the current C locale
+// (LC_CTYPE); the caller decides when the locale is taken from the environment
+// (setlocale(LC_ALL, "")). Windows: the lead bytes of the ANSI code page, none where the user's
+// language is a western one.
 void ReadLeadBytesFromLocale();

@@ -54,7 +54,7 @@ e2e_start_display() {
     Xvfb -displayfd 3 -screen 0 "$E2E_SCREEN" -nolisten tcp -noreset \
         3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
-    e2e_poll "the virtual display to start" grep -q '^[0-9]' "$E2E_WORK/display"
+    e2e_poll "the virtual display to start" grep -qs '^[0-9]' "$E2E_WORK/display"
     DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
     export DISPLAY
     # With Cyrillic in the keymap xdotool types it with ordinary keys. Otherwise it rebinds a
@@ -184,7 +184,7 @@ e2e_run_program() {
         XDG_CONFIG_HOME="$E2E_HOME/.config" XDG_CACHE_HOME="$E2E_HOME/.cache" \
         XDG_DATA_HOME="$E2E_HOME/.local/share" XDG_STATE_HOME="$E2E_HOME/.local/state" \
         XDG_RUNTIME_DIR="$E2E_WORK/runtime" "${E2E_PROGRAM_ENV[@]}" \
-        "$E2E_PROGRAM" >"$E2E_WORK/program.log" 2>&1
+        ${E2E_LIMITS:+prlimit $E2E_LIMITS --} "$E2E_PROGRAM" >"$E2E_WORK/program.log" 2>&1
 }
 
 e2e_wait_for_start() {

@@ -3,16 +3,24 @@
 
 #include "conversion/conversion_run.h"
 #include "conversion/conversion_state.h"
-#include "conversion/io_error.h"
+#include "platform/files/io_error.h"
 #include "platform/exceptions/exceptions.h"
 #include "platform/files/system_file.h"
+#include "literal_rules.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace std::string_literals;
 
@@ -54,6 +62,11 @@ const TConversionCase kConversionCases[] = {
      ";key = value\r\n\r\n;x /usr\r\n\r\n;; /a/b\r\n\r\n"},
     {"HighBytesPassUnchanged", "\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB\n", "\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB\r\n\r\n"},
 };
+
+void PrintTo(const TConversionCase& c, std::ostream* out)
+{
+    *out << c.Name << ": " << Escaped(c.Input) << " -> " << Escaped(c.Output);
+}
 
 class ConversionOutput : public testing::TestWithParam<TConversionCase> {
 protected:
@@ -233,5 +246,236 @@ TEST_F(ConversionFailure, RetryOfTheSameFileAfterAFullDiskSucceeds)
     EXPECT_EQ(RunConversion(mount / "in"), "");
     EXPECT_TRUE(ReadBytes(mount / "in+") == expected);
 }
+
+// A config-like input whose output is far larger than the file-size limits below.
+std::string ManyLines()
+{
+    std::string input;
+    for (int index = 0; index < 400; ++index)
+        input += "# line " + std::to_string(index) + "  with  spaces\n";
+    return input;
+}
+
+// What the conversion of input makes, by a run that nothing disturbs.
+std::string ConvertedUndisturbed(const TTempFolder& folder, const std::string& input)
+{
+    WriteBytes(folder / "reference", input);
+    if (!RunConversion(folder / "reference").empty())
+        throw std::runtime_error("the undisturbed run failed");
+    return ReadBytes(folder / "reference+");
+}
+
+// Without root, on any file system: a size limit that is no multiple of 128 stops a write in the
+// middle of a block. Regression: the limit's signal ended the program.
+TEST_F(ConversionFailure, FileSizeLimitLeavesWholeBlocksAndARetrySucceeds)
+{
+    const std::string input = ManyLines();
+    const std::string expected = ConvertedUndisturbed(folder, input);
+    WriteBytes(folder / "in", input);
+    const int status = RunInChild(folder.Path(), "", [&] {
+        if (!LimitFileSize(1000) || RunConversion(folder / "in") != "I/O error 223")
+            return 1;
+        if (ReadBytes(folder / "in+") != expected.substr(0, 7 * 128))
+            return 2;
+        if (!LimitFileSize(RLIM_INFINITY) || !RunConversion(folder / "in").empty())
+            return 3;
+        return ReadBytes(folder / "in+") == expected ? 0 : 4;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadBytes(folder / "in"), input);
+}
+
+// Regression: a retry on standard input went on where the failed run's read-ahead had stopped,
+// wrote an output that began in the middle of a line and reported success.
+TEST_F(ConversionFailure, RetryOnStandardInputConvertsItWholeAgain)
+{
+    const std::string input = ManyLines();
+    const std::string expected = ConvertedUndisturbed(folder, input);
+    WriteBytes(folder / "stdin", "ignored\n" + input);
+    const int status = RunInChild(folder.Path(), folder / "stdin", [&] {
+        // The input starts where standard input stands when the program meets it.
+        char skipped[8];
+        if (read(STDIN_FILENO, skipped, sizeof skipped) != sizeof skipped)
+            return 1;
+        if (!LimitFileSize(1000) || RunConversion("") != "I/O error 223")
+            return 2;
+        if (!LimitFileSize(RLIM_INFINITY) || !RunConversion("").empty())
+            return 3;
+        return ReadBytes("+") == expected ? 0 : 4;
+    });
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(ConversionFailure, RetryOnAPipeThatWasReadFailsAtOnce)
+{
+    const std::string input = ManyLines();
+    const int status = RunInChild(folder.Path(), "", [&] {
+        int ends[2];
+        if (pipe(ends) != 0 || dup2(ends[0], STDIN_FILENO) != STDIN_FILENO)
+            return 1;
+        if (write(ends[1], input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+            return 2;
+        close(ends[1]);
+        if (!LimitFileSize(1000) || RunConversion("") != "I/O error 223")
+            return 3;
+        if (!LimitFileSize(RLIM_INFINITY) || RunConversion("") != "I/O error 132")
+            return 4;
+        return ReadBytes("+").empty() ? 0 : 5;
+    });
+    EXPECT_EQ(status, 0);
+}
+
+// Regression: started as "zamena < +", the run emptied "+", its own input, and succeeded.
+TEST_F(ConversionFailure, StandardInputThatIsTheOutputIsLeftAlone)
+{
+    WriteBytes(folder / "+", "precious\n");
+    const int status = RunInChild(folder.Path(), folder / "+", [] { return RunConversion("") == "I/O error 32" ? 0 : 1; });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadBytes(folder / "+"), "precious\n");
+}
+
+// Standard input that is a regular file is shared like a chosen file: one that another program
+// holds for writing is refused before any output is made.
+TEST_F(ConversionFailure, StandardInputHeldForWritingElsewhereIsRefused)
+{
+    WriteBytes(folder / "stdin", "text\n");
+    const int writer = open((folder / "stdin").c_str(), O_WRONLY);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(writer, F_OFD_SETLK, &lock), 0);
+    const int status = RunInChild(folder.Path(), folder / "stdin", [] { return RunConversion("") == "I/O error 32" ? 0 : 1; });
+    close(writer);
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(Exists(folder / "+"));
+}
+
+// Regression: an output name that led back to the FIFO or device being read wrote into it.
+TEST_F(ConversionFailure, OutputThatReachesAnInputFifoIsRefused)
+{
+    mkfifo((folder / "fifo").c_str(), 0600);
+    const int holder = open((folder / "fifo").c_str(), O_RDWR | O_NONBLOCK);  // the FIFO's writer
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(write(holder, "line\n", 5), 5);
+    std::filesystem::create_symlink(folder / "fifo", folder / "in");
+    std::filesystem::create_symlink(folder / "fifo", folder / "in+");
+    const int status = RunInChild(folder.Path(), "", [&] { return RunConversion(folder / "in") == "I/O error 32" ? 0 : 1; });
+    EXPECT_EQ(status, 0);
+    char buffer[16];
+    EXPECT_EQ(read(holder, buffer, sizeof buffer), -1) << "nothing may have been written into the FIFO";
+    close(holder);
+}
+
+TEST_F(ConversionFailure, OutputThatReachesAnInputBlockDeviceIsRefused)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to attach a loop device";
+    const std::string image = folder / "image";
+    WriteBytes(image, std::string(64 * 1024, 'd'));
+    FILE* attach = popen(("losetup -f --show " + image + " 2>/dev/null").c_str(), "r");
+    char device[64] = {};
+    const bool attached = attach && fgets(device, sizeof device, attach) && pclose(attach) == 0;
+    if (!attached)
+        GTEST_SKIP() << "no loop device";
+    const std::string path = std::string(device, strcspn(device, "\n"));
+    std::filesystem::create_symlink(path, folder / "in");
+    std::filesystem::create_symlink(path, folder / "in+");
+    EXPECT_EQ(RunConversion(folder / "in"), "I/O error 32");
+    const int detached = system(("losetup -d " + path).c_str());
+    EXPECT_EQ(detached, 0);
+    EXPECT_EQ(ReadBytes(image), std::string(64 * 1024, 'd'));
+}
+
+// A new output is no more open than its input; an existing output keeps its own permissions.
+struct TPermissionCase {
+    const char* Name;
+    mode_t Input;
+    int ExistingOutput;  // -1: none
+    mode_t Output;
+};
+
+void PrintTo(const TPermissionCase& c, std::ostream* out) { *out << c.Name; }
+
+class OutputPermissions : public testing::TestWithParam<TPermissionCase> {};
+
+TEST_P(OutputPermissions, FollowTheInputWhenCreated)
+{
+    TTempFolder folder;
+    const mode_t umaskBefore = umask(022);
+    WriteBytes(folder / "in", "text\n");
+    chmod((folder / "in").c_str(), GetParam().Input);
+    if (GetParam().ExistingOutput >= 0) {
+        WriteBytes(folder / "in+", "old");
+        chmod((folder / "in+").c_str(), static_cast<mode_t>(GetParam().ExistingOutput));
+    }
+    EXPECT_EQ(RunConversion(folder / "in"), "");
+    umask(umaskBefore);
+    struct stat status {};
+    ASSERT_EQ(stat((folder / "in+").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, GetParam().Output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OutputPermissions, testing::Values(
+    // Regression: a private input gave an output that everyone could read.
+    TPermissionCase{"PrivateInput", 0600, -1, 0600},
+    TPermissionCase{"UmaskStillApplies", 0666, -1, 0644},
+    TPermissionCase{"ExecuteBitsNotTaken", 0755, -1, 0644},
+    TPermissionCase{"ReadOnlyInput", 0444, -1, 0444},
+    TPermissionCase{"ExistingOutputKeepsItsMode", 0600, 0664, 0664}),
+    [](const auto& info) { return info.param.Name; });
+
+// Regression: on a file system that refuses locks (some network and FUSE ones), every file
+// failed with "I/O error 31". There is no lock to take there; the output still may not be the
+// input.
+TEST(ConversionWithoutLocks, ConvertsAndStillRefusesAnOutputThatIsTheInput)
+{
+    TFaultyMount mount;
+    if (!mount.Mounted())
+        GTEST_SKIP() << "needs root and FUSE";
+    WriteBytes(mount.Backing("in"), "# a  b\n");
+    EXPECT_EQ(RunConversion(mount / "in"), "");
+    EXPECT_EQ(ReadBytes(mount / "in+"), ";a b\r\n\r\n");
+    std::filesystem::remove(mount / "in+");
+    std::filesystem::create_symlink(mount / "in", mount / "in+");
+    EXPECT_EQ(RunConversion(mount / "in"), "I/O error 32");
+    EXPECT_EQ(ReadBytes(mount / "in"), "# a  b\n");
+}
+
+// A disk that fails part way: the output holds exactly the whole 128-byte blocks handed over
+// before the failure, never a part of one.
+struct TFailingDiskCase {
+    const char* Name;
+    std::string Fault;
+    int Copies;  // of ManyLines in the input
+};
+
+void PrintTo(const TFailingDiskCase& c, std::ostream* out) { *out << c.Name << " (" << c.Fault << ")"; }
+
+class ConversionOnAFailingDisk : public testing::TestWithParam<TFailingDiskCase> {};
+
+TEST_P(ConversionOnAFailingDisk, LeavesWholeBlocksOfTheOutput)
+{
+    TFaultyMount mount({GetParam().Fault});
+    if (!mount.Mounted())
+        GTEST_SKIP() << "needs root and FUSE";
+    TTempFolder folder;
+    std::string input;
+    for (int copy = 0; copy < GetParam().Copies; ++copy)
+        input += ManyLines();
+    const std::string expected = ConvertedUndisturbed(folder, input);
+    WriteBytes(mount.Backing("in"), input);
+    EXPECT_EQ(RunConversion(mount / "in"), "I/O error 1117");
+    const std::string partial = ReadBytes(mount.Backing("in+"));
+    EXPECT_EQ(partial.size() % 128, 0u);
+    EXPECT_GT(partial.size(), 0u);
+    EXPECT_EQ(partial, expected.substr(0, partial.size()));
+    EXPECT_EQ(ReadBytes(mount.Backing("in")), input);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ConversionOnAFailingDisk, testing::Values(
+    TFailingDiskCase{"ReadFailsPartWay", "read-fails-at=70000", 10},
+    TFailingDiskCase{"WriteFailsPartWay", "write-fails-at=70000", 10},
+    TFailingDiskCase{"WriteFailsAtClose", "write-fails-at=1000", 1}),
+    [](const auto& info) { return info.param.Name; });
 
 } // namespace

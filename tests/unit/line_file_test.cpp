@@ -2,8 +2,8 @@
 // to one byte, the 128-byte blocks handed to the system when writing, and the codes that each
 // operation leaves pending.
 
-#include "conversion/io_error.h"
-#include "conversion/line_file.h"
+#include "platform/files/io_error.h"
+#include "platform/files/line_file.h"
 #include "platform/files/error_codes.h"
 #include "platform/exceptions/exceptions.h"
 #include "test_support.h"
@@ -33,6 +33,8 @@ struct TFillConfig {
     const char* Name;
     TLineFileOperation Fill;  // null: the record's own
 };
+
+void PrintTo(const TFillConfig& config, std::ostream* out) { *out << config.Name; }
 
 struct TReadCase {
     const char* Name;
@@ -66,7 +68,12 @@ const std::vector<TReadCase> kReadCases = {
     {"StartsWithEndOfInput", "\x1A" "abc\n", {""}},
     {"ByteTwentySixEndsTheInput", "ab\x1A" "cd\r\nef", {"ab"}},
     {"CrBeforeByteTwentySix", "a\r\x1A" "b", {"a"}},
-    {"NulStaysInTheLine", "a\0b\n"s, {"a\0b"s}},
+    {"NulStaysAndEndsWhatTheLineKeeps", "a\0b\n"s, {"a\0"s}},
+    {"NulsAfterTheFirstAreNotKept", "\0\0\0\r\nb"s, {"\0"s, "b"}},
+    {"LineEndsAfterANulStillCount", "a\0b\rc\r\nd\ne"s, {"a\0"s, "d", "e"}},
+    {"ByteTwentySixAfterANulEndsTheInput", "a\0b\x1A" "c\nd"s, {"a\0"s}},
+    {"NulAcrossTheBlockBoundary", std::string(127, 'x') + "\0"s + std::string(300, 'y') + "\r\nz"s,
+     {std::string(127, 'x') + "\0"s, "z"}},
     {"CrLfAcrossTheBlockBoundary", std::string(127, 'x') + "\r\ny", {std::string(127, 'x'), "y"}},
     {"CrEndsTheBlockWithoutLf", std::string(127, 'x') + "\ry\n", {std::string(127, 'x') + "y"}},
     {"LongLine", std::string(300, 'l') + "\nz", {std::string(300, 'l'), "z"}},
@@ -81,7 +88,7 @@ protected:
 TEST_P(LineFileReading, ReadsEveryCaseLineByLine)
 {
     for (const TReadCase& c : kReadCases) {
-        SCOPED_TRACE(c.Name);
+        SCOPED_TRACE(std::string(c.Name) + ": " + Escaped(c.Input));
         WriteBytes(folder / "in", c.Input);
         TLineFile file;
         BindLineFile(file, folder / "in");
@@ -127,6 +134,58 @@ TEST(LineFileReadFailure, EndsTheLineAndLeavesTheCodePending)
     EXPECT_EQ(PendingIoError, ErrorCode::IoDevice);
     EXPECT_THROW(CheckIoError(), EInOutError);
     EXPECT_EQ(PendingIoError, 0);
+    CloseLineFile(file);
+}
+
+int gEmptyFills = 0;
+
+int CountingEmptyFills(TLineFile& file)
+{
+    const int code = SmallFill<kLineFileBufferSize>(file);
+    if (code == 0 && file.BufferEnd == 0)
+        ++gEmptyFills;
+    return code;
+}
+
+// Regression: a last line without a line end asked the system for the end of the input twice,
+// so that on a terminal it took a second Ctrl-D.
+TEST(LineFileEndOfInput, IsAskedOfTheSystemOnce)
+{
+    TTempFolder folder;
+    for (const std::string& input : {"abc"s, "abc\n"s, ""s, "abc\r"s, "a\0b"s}) {
+        SCOPED_TRACE(Escaped(input));
+        WriteBytes(folder / "in", input);
+        TLineFile file;
+        BindLineFile(file, folder / "in");
+        OpenToRead(file);
+        file.Transfer = CountingEmptyFills;
+        gEmptyFills = 0;
+        ReadAllLines(file);
+        EXPECT_TRUE(AtEndOfInput(file));
+        EXPECT_EQ(gEmptyFills, 1);
+        CloseLineFile(file);
+    }
+}
+
+// A line far longer than anything gathered in one piece comes back whole, byte for byte, and
+// the line after it is read as usual; so does one that a NUL ends early.
+TEST(LineFileLongLines, AreReadWhole)
+{
+    TTempFolder folder;
+    std::string longLine((70 << 20) + 123, ' ');
+    for (size_t index = 0; index < longLine.size(); ++index)
+        longLine[index] = static_cast<char>('a' + index % 23);
+    const std::string nulLed = "\0"s + std::string(20 << 20, 'n');
+    WriteBytes(folder / "in", longLine + "\r\n" + nulLed + "\nlast");
+    TLineFile file;
+    BindLineFile(file, folder / "in");
+    OpenToRead(file);
+    const std::vector<std::string> lines = ReadAllLines(file);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].size(), longLine.size());
+    EXPECT_TRUE(lines[0] == longLine);
+    EXPECT_EQ(lines[1], "\0"s);
+    EXPECT_EQ(lines[2], "last");
     CloseLineFile(file);
 }
 
@@ -233,25 +292,25 @@ TEST(LineFileWrongState, StoresTheLayersOwnCodes)
     std::string line = "old";
     ReadLineText(file, line);
     EXPECT_EQ(line, "");
-    EXPECT_EQ(PendingIoError, 104);
+    EXPECT_EQ(PendingIoError, ErrorCode::NotOpenForInput);
     PendingIoError = 0;
 
     CloseLineFile(file);
-    EXPECT_EQ(PendingIoError, 103);
+    EXPECT_EQ(PendingIoError, ErrorCode::NotOpen);
     PendingIoError = 0;
 
     WriteLineEnd(file);
-    EXPECT_EQ(PendingIoError, 103) << "the flush step's code replaces the write's 105";
+    EXPECT_EQ(PendingIoError, ErrorCode::NotOpen) << "the flush step's code replaces the write's 105";
     PendingIoError = 0;
 
     OpenToRead(file);
     WriteLineText(file, "x");
-    EXPECT_EQ(PendingIoError, 105);
+    EXPECT_EQ(PendingIoError, ErrorCode::NotOpenForOutput);
     PendingIoError = 0;
     CloseLineFile(file);
 
     EXPECT_TRUE(AtEndOfInput(file));
-    EXPECT_EQ(PendingIoError, 104);
+    EXPECT_EQ(PendingIoError, ErrorCode::NotOpenForInput);
     PendingIoError = 0;
 }
 
@@ -259,6 +318,8 @@ struct TMessageCase {
     int Code;
     const char* Message;
 };
+
+void PrintTo(const TMessageCase& c, std::ostream* out) { *out << c.Code << " -> " << c.Message; }
 
 class CheckIoErrorMessages : public testing::TestWithParam<TMessageCase> {};
 
@@ -284,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, CheckIoErrorMessages, testing::Values(
     TMessageCase{32, "I/O error 32"},
     TMessageCase{100, "Read beyond end of file"},
     TMessageCase{101, "Disk full"},
-    TMessageCase{105, "I/O error 105"},
+    TMessageCase{ErrorCode::NotOpenForOutput, "I/O error 105"},
     TMessageCase{106, "Invalid numeric input"},
     TMessageCase{112, "I/O error 112"}),
     [](const auto& info) { return "Code" + std::to_string(info.param.Code); });

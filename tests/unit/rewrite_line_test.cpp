@@ -1,12 +1,16 @@
-// RewriteLine: the five rules with the string list's cut, split and trailing CR LF, with and
-// without lead bytes, and checked against the rules applied literally one by one.
+// RewriteLine: the five rules with the string list's cut and trailing CR LF, with and without lead
+// bytes, and checked against the rules applied literally one by one. The table also holds lines
+// that never reach RewriteLine (line ends inside, lead bytes that are rule bytes): for those it
+// pins what the literal rules themselves give.
 
 #include "conversion/conversion_state.h"
 #include "conversion/rewrite_line.h"
+#include "literal_rules.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,12 +33,29 @@ struct TRewriteCase {
     std::vector<unsigned char> LeadBytes = {};
 };
 
+void PrintTo(const TRewriteCase& c, std::ostream* out)
+{
+    *out << c.Name << ": " << Escaped(c.Line) << " -> " << Escaped(c.Expected);
+}
+
+// What the line reader hands over: no line end before the first NUL; and lead bytes as every code
+// page has them, none of them a byte of the rules.
+bool ReachesRewriteLine(const TRewriteCase& c)
+{
+    const std::string line = c.Line.substr(0, c.Line.find('\0'));
+    const bool leadBytesAboveRules = std::all_of(c.LeadBytes.begin(), c.LeadBytes.end(), [](unsigned char b) { return b >= 0x80; });
+    return line.find_first_of("\r\n") == std::string::npos && leadBytesAboveRules;
+}
+
 class RewriteLineCases : public testing::TestWithParam<TRewriteCase> {};
 
 TEST_P(RewriteLineCases, GivesTheRewrittenPieces)
 {
     TLeadBytesGuard guard(GetParam().LeadBytes);
-    EXPECT_EQ(Rewritten(GetParam().Line), GetParam().Expected);
+    EXPECT_EQ(RewrittenLiterally(GetParam().Line), GetParam().Expected) << "the literal rules";
+    if (ReachesRewriteLine(GetParam())) {
+        EXPECT_EQ(Rewritten(GetParam().Line), GetParam().Expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, RewriteLineCases, testing::Values(
@@ -108,12 +129,12 @@ TEST_P(RewriteLineMatchesTheRules, OnRandomLines)
 {
     TLeadBytesGuard guard(GetParam().LeadBytes);
     const std::string common = " # ; / a\t\x81\x81\xE0"s;
-    const std::string rare = "\r\n\0"s;
+    const std::string rare = "\0\x1A"s;
     std::mt19937 random(20261216);
     for (int round = 0; round < 20000; ++round) {
         std::string line(random() % 70, ' ');  // shorter and longer than a 16-byte block
         for (char& byte : line) {
-            // Mostly the rules' bytes and lead bytes; line ends and NUL now and then.
+            // Mostly the rules' bytes and lead bytes; a NUL now and then.
             const size_t pick = random() % 100;
             byte = pick < 97 ? common[pick % common.size()] : rare[pick % rare.size()];
         }
@@ -123,8 +144,7 @@ TEST_P(RewriteLineMatchesTheRules, OnRandomLines)
 
 INSTANTIATE_TEST_SUITE_P(LeadBytes, RewriteLineMatchesTheRules, testing::Values(
     TLeadBytesConfig{"None", {}},
-    TLeadBytesConfig{"DoubleByteCodePage", {0x81, 0xE0}},
-    TLeadBytesConfig{"LeadBytesThatArePatternBytes", {'#', ' '}}),
+    TLeadBytesConfig{"DoubleByteCodePage", {0x81, 0xE0}}),
     [](const auto& info) { return info.param.Name; });
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,6 +23,8 @@ struct TOpenCase {
     TFileAccess Access;
     int Code;
 };
+
+void PrintTo(const TOpenCase& c, std::ostream* out) { *out << c.Name; }
 
 class OpenRefusals : public testing::TestWithParam<TOpenCase> {};
 
@@ -51,20 +55,33 @@ INSTANTIATE_TEST_SUITE_P(Names, OpenRefusals, testing::Values(
     TOpenCase{"FolderForReading", [](auto& f) { return f / "folder"; }, TFileAccess::Read, ErrorCode::AccessDenied},
     TOpenCase{"FolderForWriting", [](auto& f) { return f / "folder"; }, TFileAccess::Write, ErrorCode::AccessDenied},
     TOpenCase{"FifoWithoutReader", [](auto& f) { return f / "fifo"; }, TFileAccess::Write,
-              ErrorCode::GeneralFailure}),
+              ErrorCode::PipeNotConnected},
+    // Regression: a FIFO that nobody writes read as an empty input, which converted into a
+    // result that looked whole.
+    TOpenCase{"FifoWithoutWriter", [](auto& f) { return f / "fifo"; }, TFileAccess::Read,
+              ErrorCode::PipeNotConnected}),
     [](const auto& info) { return info.param.Name; });
 
-TEST(OpenWithoutWaiting, FifoWithoutWriterReadsAsEmpty)
+TEST(OpenWithoutWaiting, FifoWithAWriterIsReadToItsEnd)
 {
     TTempFolder folder;
     mkfifo((folder / "fifo").c_str(), 0600);
+    const int writer = open((folder / "fifo").c_str(), O_RDWR);  // a reader and writer of its own
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, "early", 5), 5);
     THandle handle = nullptr;
     ASSERT_EQ(OpenSystemFile(folder / "fifo", TFileAccess::Read, handle), 0);
     EXPECT_EQ(SystemFileType(handle), TFileType::Pipe);
+    ASSERT_EQ(write(writer, " late", 5), 5);
+    close(writer);
+    std::string got;
     char buffer[128];
-    int count = -1;
-    EXPECT_EQ(ReadSystemFile(handle, buffer, sizeof buffer, count), 0);
-    EXPECT_EQ(count, 0);
+    int count = 0;
+    do {
+        ASSERT_EQ(ReadSystemFile(handle, buffer, sizeof buffer, count), 0);
+        got.append(buffer, static_cast<size_t>(count));
+    } while (count > 0);
+    EXPECT_EQ(got, "early late");
     EXPECT_EQ(CloseSystemFile(handle), 0);
 }
 
@@ -89,6 +106,8 @@ struct TSharingCase {
     const char* SecondName;  // "file", or a link to it
     int Code;
 };
+
+void PrintTo(const TSharingCase& c, std::ostream* out) { *out << c.Name; }
 
 class Sharing : public testing::TestWithParam<TSharingCase> {};
 
@@ -119,6 +138,50 @@ INSTANTIATE_TEST_SUITE_P(Handles, Sharing, testing::Values(
                  ErrorCode::SharingViolation},
     TSharingCase{"ReaderAfterWriter", TFileAccess::Write, TFileAccess::Read, "hardlink",
                  ErrorCode::SharingViolation}),
+    [](const auto& info) { return info.param.Name; });
+
+// Locks cover regular files only. Regression: an output name that led to the very FIFO or
+// device being read was opened and written into it (a FIFO fed itself and hung the program).
+struct TSameObjectCase {
+    const char* Name;
+    std::function<std::string(const TTempFolder&)> Make;  // makes the object, returns its path
+};
+
+void PrintTo(const TSameObjectCase& c, std::ostream* out) { *out << c.Name; }
+
+class SharingOfAnyKindOfFile : public testing::TestWithParam<TSameObjectCase> {};
+
+TEST_P(SharingOfAnyKindOfFile, RefusesAWriterOfAFileOpenHere)
+{
+    TTempFolder folder;
+    const std::string object = GetParam().Make(folder);
+    // Keeps a FIFO fed and read, so that it can be opened both ways.
+    const int holder = open(object.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(write(holder, "x", 1), 1);
+    std::filesystem::create_symlink(object, folder / "in");
+    std::filesystem::create_symlink(object, folder / "out");
+    THandle input = nullptr;
+    THandle output = nullptr;
+    ASSERT_EQ(OpenSystemFile(folder / "in", TFileAccess::Read, input), 0);
+    EXPECT_EQ(OpenSystemFile(folder / "out", TFileAccess::Write, output), ErrorCode::SharingViolation);
+    EXPECT_EQ(output, nullptr);
+    EXPECT_EQ(CloseSystemFile(input), 0);
+    ASSERT_EQ(OpenSystemFile(folder / "out", TFileAccess::Write, output), 0) << "free again once closed";
+    EXPECT_EQ(CloseSystemFile(output), 0);
+    close(holder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SharingOfAnyKindOfFile, testing::Values(
+    TSameObjectCase{"Fifo", [](const TTempFolder& f) {
+        mkfifo((f / "fifo").c_str(), 0600);
+        return f / "fifo";
+    }},
+    TSameObjectCase{"CharacterDevice", [](const TTempFolder&) { return std::string("/dev/null"); }},
+    TSameObjectCase{"RegularFile", [](const TTempFolder& f) {
+        WriteBytes(f / "file", "x");
+        return f / "file";
+    }}),
     [](const auto& info) { return info.param.Name; });
 
 TEST(SharingAfterClose, FileCanBeOpenedAgain)
@@ -196,11 +259,67 @@ TEST_F(WritingToAFullDisk, ToldAtClose)
     ExpectWholeBlocksOnly();
 }
 
+// A file-size limit that is no multiple of 128 stops a write in the middle of a block, on any
+// file system and without root. Regression: the limit's signal ended the process, with a partial
+// block on disk.
+struct TSizeLimitCase {
+    const char* Name;
+    int Blocks;            // handed over one at a time
+    bool ToldAtClose;      // all gathered: the failure comes when they are written out at close
+};
+
+void PrintTo(const TSizeLimitCase& c, std::ostream* out) { *out << c.Name; }
+
+class WritingPastTheFileSizeLimit : public testing::TestWithParam<TSizeLimitCase> {};
+
+TEST_P(WritingPastTheFileSizeLimit, LeavesWholeBlocksAndSaysFileTooLarge)
+{
+    TTempFolder folder;
+    constexpr unsigned long kLimit = 1000;  // 7 whole blocks and 104 bytes of an eighth
+    const int status = RunInChild(folder.Path(), "", [&] {
+        if (!LimitFileSize(kLimit))
+            return 90;
+        THandle handle = nullptr;
+        if (OpenSystemFile(folder / "out", TFileAccess::Write, handle) != 0)
+            return 91;
+        int code = 0;
+        for (int index = 0; index < GetParam().Blocks && code == 0; ++index)
+            code = WriteSystemFile(handle, Block(index).data(), 128);
+        const int closeCode = CloseSystemFile(handle);
+        return GetParam().ToldAtClose ? (code == 0 ? closeCode : 92) : (closeCode == 0 ? code : 93);
+    });
+    EXPECT_EQ(status, ErrorCode::FileTooLarge);
+    const std::string written = ReadBytes(folder / "out");
+    ASSERT_EQ(written.size(), 7u * 128);
+    for (int block = 0; block < 7; ++block)
+        EXPECT_EQ(written.substr(block * 128, 128), Block(block));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, WritingPastTheFileSizeLimit, testing::Values(
+    TSizeLimitCase{"ToldAtTheNextCall", 2000, false},
+    TSizeLimitCase{"ToldAtClose", 20, true}),
+    [](const auto& info) { return info.param.Name; });
+
+// Regression: a pipe whose reader had gone read as "I/O error 31".
+TEST(Writing, PipeWithoutReaderIsABrokenPipe)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    THandle handle = nullptr;
+    ASSERT_EQ(OpenSystemFile("/proc/self/fd/" + std::to_string(ends[1]), TFileAccess::Write, handle), 0);
+    close(ends[0]);
+    close(ends[1]);
+    EXPECT_EQ(WriteSystemFile(handle, Block(0).data(), 128), ErrorCode::BrokenPipe);
+    EXPECT_EQ(CloseSystemFile(handle), 0);
+}
+
 struct TStandardInputCase {
     const char* Name;
     bool Redirected;  // from a regular file; otherwise standard input is closed
     int Code;
 };
+
+void PrintTo(const TStandardInputCase& c, std::ostream* out) { *out << c.Name; }
 
 class StandardInput : public testing::TestWithParam<TStandardInputCase> {};
 
@@ -215,7 +334,9 @@ TEST_P(StandardInput, ReadsTheRedirectedFileOrFailsWhenClosed)
         THandle unrelated = nullptr;  // must not take the place of a closed standard input
         if (OpenSystemFile(folder / "unrelated", TFileAccess::Read, unrelated) != 0)
             return 98;
-        THandle input = StandardHandle(TFileAccess::Read);
+        THandle input = nullptr;
+        if (OpenStandardFile(TFileAccess::Read, input) != 0)
+            return 97;
         std::string got;
         char buffer[128];
         int count = 0;
@@ -233,5 +354,26 @@ INSTANTIATE_TEST_SUITE_P(Streams, StandardInput, testing::Values(
     TStandardInputCase{"RedirectedFromAFile", true, 0},
     TStandardInputCase{"Closed", false, ErrorCode::InvalidHandle}),
     [](const auto& info) { return info.param.Name; });
+
+// Regression: with a terminal as standard input, the first read waited for someone to type,
+// and the window froze. A windowed program has no console to read.
+TEST(StandardInputFromATerminal, IsNoInput)
+{
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    TTempFolder folder;
+    const int status = RunInChild(folder.Path(), ptsname(terminal), [] {
+        THandle input = nullptr;
+        if (OpenStandardFile(TFileAccess::Read, input) != 0)
+            return 90;
+        char buffer[128];
+        int count = 0;
+        return ReadSystemFile(input, buffer, sizeof buffer, count);
+    });
+    close(terminal);
+    EXPECT_EQ(status, ErrorCode::InvalidHandle);
+}
 
 } // namespace

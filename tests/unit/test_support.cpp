@@ -1,87 +1,42 @@
 #include "test_support.h"
 
-#include "platform/text/string_list.h"
-
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
-
-// Replace-all as plainly as it can be said, for a reference: each candidate occurrence looks
-// back to the search position and counts the lead bytes directly before it. Slow, and written
-// apart from the real one on purpose.
-std::string PlainReplaceAll(const std::string& text, const std::string& pattern, const std::string& replacement)
+std::string Escaped(const std::string& bytes)
 {
-    std::string result;
-    size_t from = 0;
-    size_t candidate = 0;
-    while ((candidate = text.find(pattern, candidate)) != std::string::npos) {
-        size_t leadRun = 0;
-        while (candidate - leadRun > from && IsLeadByte(static_cast<unsigned char>(text[candidate - leadRun - 1])))
-            ++leadRun;
-        if (leadRun % 2 == 1) {
-            ++candidate;  // begins on the second byte of a character
-            continue;
+    constexpr size_t kShown = 64;
+    std::string text = "\"";
+    for (const char byte : bytes.substr(0, kShown)) {
+        switch (byte) {
+        case '\r': text += "\\r"; break;
+        case '\n': text += "\\n"; break;
+        case '\0': text += "\\0"; break;
+        case '"': text += "\\\""; break;
+        case '\\': text += "\\\\"; break;
+        default:
+            if (byte >= 0x20 && byte < 0x7F) {
+                text += byte;
+            } else {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(byte));
+                text += hex;
+            }
         }
-        result += text.substr(from, candidate - from) + replacement;
-        from = candidate = candidate + pattern.size();
     }
-    return result + text.substr(from);
-}
-
-} // namespace
-
-std::string RewrittenLiterally(const std::string& line)
-{
-    static const char* const rules[5][2] = {{"  ", " "}, {"  ", " "}, {"# ", ";"}, {"#", ";"}, {";/", "/"}};
-    TStringList list;
-    list.SetText(line);
-    for (const auto& rule : rules)
-        list.SetText(PlainReplaceAll(list.Text(), rule[0], rule[1]));
-    return list.Text();
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + path);
-}
-
-bool Exists(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
-}
-
-TTempFolder::TTempFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "zamena-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
-}
-
-TTempFolder::~TTempFolder()
-{
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
+    text += "\"";
+    if (bytes.size() > kShown)
+        text += "... (" + std::to_string(bytes.size()) + " bytes)";
+    return text;
 }
 
 TScratchMount::TScratchMount(const std::string& options)
@@ -101,6 +56,46 @@ bool TScratchMount::Remount(const std::string& options, bool readOnly)
     return mount("zamena-test", folder_.Path().c_str(), "tmpfs", flags, options.c_str()) == 0;
 }
 
+TFaultyMount::TFaultyMount(const std::vector<std::string>& options)
+{
+#ifdef ZAMENA_FAULTFS
+    if (geteuid() != 0 || access("/dev/fuse", R_OK | W_OK) != 0)
+        return;
+    std::vector<std::string> arguments = {ZAMENA_FAULTFS, backing_.Path(), mountPoint_.Path()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    server_ = fork();
+    if (server_ == 0) {
+        std::vector<char*> pointers;
+        for (std::string& argument : arguments)
+            pointers.push_back(argument.data());
+        pointers.push_back(nullptr);
+        execv(pointers[0], pointers.data());
+        _exit(127);
+    }
+    struct stat parent {};
+    stat(std::filesystem::path(mountPoint_.Path()).parent_path().c_str(), &parent);
+    for (int attempt = 0; attempt < 500 && !mounted_; ++attempt) {
+        struct stat mount {};
+        mounted_ = stat(mountPoint_.Path().c_str(), &mount) == 0 && mount.st_dev != parent.st_dev;
+        if (!mounted_)
+            usleep(10000);
+    }
+#else
+    (void)options;
+#endif
+}
+
+TFaultyMount::~TFaultyMount()
+{
+    if (server_ <= 0)
+        return;
+    if (mounted_)
+        umount2(mountPoint_.Path().c_str(), 0);
+    else
+        kill(server_, SIGTERM);
+    waitpid(server_, nullptr, 0);
+}
+
 int RunInChild(const std::string& folder, const std::string& stdinPath, const std::function<int()>& body)
 {
     const pid_t child = fork();
@@ -112,9 +107,19 @@ int RunInChild(const std::string& folder, const std::string& stdinPath, const st
             _exit(90);
         if (chdir(folder.c_str()) != 0)
             _exit(91);
+        alarm(10);
         _exit(body());
     }
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool LimitFileSize(unsigned long bytes)
+{
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return false;
+    limit.rlim_cur = bytes;
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }

@@ -1,55 +1,18 @@
 #pragma once
 
-// Small helpers for the unit tests: the rewriting rules applied literally, a lead-byte set for
-// the length of one test, and for tests on
-// real files a fresh temporary folder, whole-file reads and writes, a size-limited or read-only
-// tmpfs where the machine lets root mount one, and running code in a child process with its own
-// standard input.
+// Helpers of the unit tests alone: a size-limited or
+// read-only tmpfs where the machine lets root mount one, and running code in a child process
+// with its own standard input. The temporary folders, file reads and writes and the lead-byte
+// guard that the benchmark uses too come from the shared test helpers.
 
-#include "platform/text/lead_bytes.h"
+#include "tests/support/test_helpers.h"
 
 #include <functional>
 #include <string>
-#include <vector>
 
-// The five rewriting rules applied one replace-all at a time, the text passing through a string
-// list before, between and after them, with a replace-all of its own written as plainly as
-// possible: the reference that the rewriting is held to.
-std::string RewrittenLiterally(const std::string& line);
-
-// Sets the process-wide lead bytes for one test and empties them again afterwards.
-class TLeadBytesGuard {
-public:
-    explicit TLeadBytesGuard(const std::vector<unsigned char>& bytes)
-    {
-        TLeadByteSet set;
-        for (unsigned char byte : bytes)
-            set.set(byte);
-        SetLeadBytes(set);
-    }
-    ~TLeadBytesGuard() { SetLeadBytes({}); }
-    TLeadBytesGuard(const TLeadBytesGuard&) = delete;
-    TLeadBytesGuard& operator=(const TLeadBytesGuard&) = delete;
-};
-
-std::string ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::string& bytes);
-bool Exists(const std::string& path);
-
-// A temporary folder, removed with everything in it when the object goes.
-class TTempFolder {
-public:
-    TTempFolder();
-    ~TTempFolder();
-    TTempFolder(const TTempFolder&) = delete;
-    TTempFolder& operator=(const TTempFolder&) = delete;
-
-    const std::string& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+// The bytes between quotes as a C++ literal would write them (\r, \n, \0, \xHH), for the print
+// of a table case.
+std::string Escaped(const std::string& bytes);
 
 // A tmpfs mounted on a temporary folder, unmounted when the object goes. Mounting needs root;
 // Mounted() says whether it worked, so a test can skip where it did not.
@@ -69,6 +32,34 @@ private:
     bool mounted_ = false;
 };
 
+// The failing file system of the tests (tests/faultfs) mounted over a fresh backing folder, with
+// its options ("read-fails-at=N", "write-fails-at=N"), unmounted when the object goes. It has no
+// locks. Mounting needs root and FUSE; Mounted() says whether it worked.
+class TFaultyMount {
+public:
+    explicit TFaultyMount(const std::vector<std::string>& options = {});
+    ~TFaultyMount();
+    TFaultyMount(const TFaultyMount&) = delete;
+    TFaultyMount& operator=(const TFaultyMount&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    std::string operator/(const std::string& name) const { return mountPoint_ / name; }
+    // The same file in the backing folder, where no fault reaches it.
+    std::string Backing(const std::string& name) const { return backing_ / name; }
+
+private:
+    TTempFolder backing_;
+    TTempFolder mountPoint_;
+    int server_ = -1;
+    bool mounted_ = false;
+};
+
 // Runs body in a forked child whose standard input is the file stdinPath ("" leaves it closed)
-// and whose current folder is folder. Returns what body returned (the child's exit status).
+// and whose current folder is folder. Returns what body returned (the child's exit status), or
+// 128 and the signal's number when a signal ended it. A child that runs longer than ten seconds
+// is ended by SIGALRM, so a test of something that used to hang fails instead of hanging.
 int RunInChild(const std::string& folder, const std::string& stdinPath, const std::function<int()>& body);
+
+// Sets the process's file-size limit; writes past it fail with EFBIG where SIGXFSZ is ignored
+// (the file services ignore it). For use inside RunInChild.
+bool LimitFileSize(unsigned long bytes);

@@ -1,10 +1,9 @@
-// The text routines under the line rewriting: the string list's split and join, replace-all
-// with and without lead bytes, and the lead bytes of a character set.
+// The text routines: the byte search and the lead bytes of a character set; and the string list
+// and replace-all of the rules' reference, which must themselves say what the rules say.
 
 #include "platform/text/byte_search.h"
 #include "platform/text/lead_bytes.h"
-#include "platform/text/replace_all.h"
-#include "platform/text/string_list.h"
+#include "literal_rules.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +21,8 @@ struct TSplitCase {
     std::string Text;
     std::vector<std::string> Pieces;
 };
+
+void PrintTo(const TSplitCase& c, std::ostream* out) { *out << c.Name << ": " << Escaped(c.Text); }
 
 class StringListSplit : public testing::TestWithParam<TSplitCase> {};
 
@@ -66,13 +67,15 @@ struct TReplaceCase {
     std::string Expected;
 };
 
+void PrintTo(const TReplaceCase& c, std::ostream* out) { *out << c.Name << ": " << Escaped(c.Text) << " -> " << Escaped(c.Expected); }
+
 class ReplaceAllCases : public testing::TestWithParam<TReplaceCase> {};
 
 TEST_P(ReplaceAllCases, ReplacesCountingOccurrences)
 {
     const TReplaceCase& c = GetParam();
     TLeadBytesGuard guard(c.LeadBytes);
-    EXPECT_EQ(ReplaceAll(c.Text, c.Pattern, c.Replacement), c.Expected);
+    EXPECT_EQ(ReplaceAllLiterally(c.Text, c.Pattern, c.Replacement), c.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ReplaceAllCases, testing::Values(
@@ -90,24 +93,14 @@ INSTANTIATE_TEST_SUITE_P(Texts, ReplaceAllCases, testing::Values(
     TReplaceCase{"TwoBytePatternAfterLead", {0x81}, "\x81  x  ", "  ", " ", "\x81  x "}),
     [](const auto& info) { return info.param.Name; });
 
-// A long text in which every occurrence follows a lead byte: all are passed over, and the search
-// position never moves, so each candidate must not be checked by going back to it.
-TEST(ReplaceAllLeadBytes, PassesOverEveryOccurrenceAfterALeadByte)
-{
-    TLeadBytesGuard guard({0x81});
-    std::string text;
-    for (int i = 0; i < 200000; ++i)
-        text += "\x81#";
-    EXPECT_TRUE(ReplaceAll(text, "#", ";") == text);
-    EXPECT_EQ(ReplaceAll(text + "\x81\x81#", "#", ";"), text + "\x81\x81;");
-}
-
 struct TCodesetCase {
     const char* Codeset;
     bool HasLeadBytes;
     int First;
     int Last;
 };
+
+void PrintTo(const TCodesetCase& c, std::ostream* out) { *out << c.Codeset; }
 
 class LeadBytesOfCodeset : public testing::TestWithParam<TCodesetCase> {};
 

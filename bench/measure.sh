@@ -1,0 +1,285 @@
+#!/usr/bin/env bash
+# The conversion's benchmark. It writes a deterministic config-like corpus and times, in
+# interleaved rounds, the real program converting it (started under Xvfb, the file chosen in its
+# file dialog, "Заменить" pressed with xdotool), the conversion child that converts without a
+# window, two 64 KiB floors, perl and GNU sed; then the peak memory of a large input, and single
+# long lines of growing length. Every output is compared byte for byte with a reference, and the
+# exit code is 1 when one differs. Speeds are reported against their targets, never asserted.
+#
+# The program is timed from outside, as it reads no environment and has no benchmark mode: from
+# the key press to the process's exit, less the same for an empty input in the same round, which
+# carries the fixed cost of handling the key, closing the window and ending the process. Its
+# processor time is taken the same way (what the process had used at the key press, against
+# what it had used at its exit).
+#
+# usage: measure.sh BUILD_FOLDER [--quick] [--rounds N] [--corpus-mib N] [--large-mib N]
+#                                [--line-mib N] [--tmp DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+usage() {
+    cat <<EOF
+usage: $0 BUILD_FOLDER [options]
+  --quick         a short run: 32 MiB corpus, 128 MiB large input, 8 MiB lines, 3 rounds
+  --rounds N      interleaved rounds (default 5; perl and sed take part in three at most)
+  --corpus-mib N  size of the corpus that is timed (default 256)
+  --large-mib N   at least this much input for the peak-memory run (default 1024)
+  --line-mib N    longest single line; N/4 and N/2 are run too (default 32)
+  --tmp DIR       where the scratch folder is made (default \$TMPDIR or /tmp)
+EOF
+    exit "$1"
+}
+
+(($# >= 1)) || usage 2
+build=$(cd "$1" && pwd)
+shift
+rounds=5 corpus_mib=256 large_mib=1024 line_mib=32
+while (($# > 0)); do
+    case $1 in
+    --quick) rounds=3 corpus_mib=32 large_mib=128 line_mib=8 ;;
+    --rounds | --corpus-mib | --large-mib | --line-mib | --tmp)
+        (($# >= 2)) || usage 2
+        [[ $1 == --tmp || $2 =~ ^[1-9][0-9]*$ ]] || usage 2
+        case $1 in
+        --rounds) rounds=$2 ;; --corpus-mib) corpus_mib=$2 ;; --large-mib) large_mib=$2 ;;
+        --line-mib) line_mib=$2 ;; --tmp) export TMPDIR=$2 ;;
+        esac
+        shift ;;
+    -h | --help) usage 0 ;;
+    *) usage 2 ;;
+    esac
+    shift
+done
+
+for tool in Xvfb xdotool setxkbmap import perl sed cmp /usr/bin/time; do
+    command -v "$tool" >/dev/null || { echo "measure.sh: $tool is missing" >&2; exit 2; }
+done
+readonly bench="$build/bench"
+
+# The conversion's rules, as perl and as GNU sed say them. Both read lines ending at LF or
+# CR LF, drop every other CR, cut a line at its first NUL, apply the five rules in order and end a
+# non-empty result with CR LF CR LF, an empty one with CR LF. Only perl knows the byte 26 and the
+# empty input; the sed script needs an input that ends with a line end, as the corpus does.
+readonly perl_rules='
+binmode STDIN;
+binmode STDOUT;
+$/ = "\n";
+my $lines = 0;
+while (<STDIN>) {
+    my $last = s/\x1a.*//s;
+    last if $last && $_ eq "" && $lines;
+    $lines++;
+    chomp;
+    tr/\r//d;
+    s/\0.*//s;
+    s/  / /g;
+    s/  / /g;
+    s/# /;/g;
+    s/#/;/g;
+    s/;\//\//g;
+    print $_ eq "" ? "\r\n" : "$_\r\n\r\n";
+    last if $last;
+}
+print "\r\n" unless $lines;'
+readonly sed_rules='s/\r//g
+s/\x00.*//
+/^$/{
+  s/^/\r/
+  b
+}
+s/  / /g
+s/  / /g
+s/# /;/g
+s/#/;/g
+s/;\//\//g
+s/$/\r\n\r/'
+
+export LC_ALL=C  # the text tools treat every byte as one character
+source "$root/tests/e2e/e2e_lib.sh"
+# The scratch folder, the display and whatever runs on it go when the benchmark ends or is
+# interrupted; the screenshot of a failure in the window stays in the build folder.
+e2e_begin bench 7200 "$build/zamena" none "$bench/shots"
+e2e_shot() { :; }  # photos of every step cost a second a run; a failure still leaves one
+data=$E2E_FILES
+times=$E2E_WORK/times  # one line a run: round, contender, wall seconds, processor seconds
+usage_file=$E2E_WORK/usage
+ticks=$(getconf CLK_TCK)
+failures=0
+
+phase() { echo "[${SECONDS}s] $*" >&2; }
+
+seconds_between() { awk -v from="$1" -v to="$2" 'BEGIN { printf "%.6f", to - from }'; }
+
+# Runs COMMAND under /usr/bin/time and adds its wall and processor seconds to the times as
+# contender NAME. Redirections on the call apply to the command.
+timed() {  # NAME COMMAND...
+    local name=$1 start end user system peak
+    shift
+    start=$EPOCHREALTIME
+    /usr/bin/time -f "%U %S %M" -o "$usage_file" "$@" || e2e_fail "$name failed: $(head -n 1 "$usage_file")"
+    end=$EPOCHREALTIME
+    read -r user system peak <"$usage_file"
+    echo "$round $name $(seconds_between "$start" "$end") $(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }')" >>"$times"
+    last_peak_kib=$peak
+}
+
+# Compares OUTPUT with EXPECTED (a file, or a command's output when EXPECTED is "-" and the
+# command follows), counts a difference, and removes OUTPUT: kept, the outputs of every round
+# would fill the page cache and keep the disk busy writing them back during later rounds.
+check() {  # WHAT OUTPUT EXPECTED|- [COMMAND...]
+    local what=$1 output=$2 expected=$3
+    shift 3
+    if [[ $expected == - ]]; then
+        "$@" | cmp -s - "$output" || expected=""
+    else
+        cmp -s "$expected" "$output" || expected=""
+    fi
+    if [[ -z $expected ]]; then
+        echo "OUTPUT CHECK FAILED: $what (round $round)" >&2
+        failures=$((failures + 1))
+    fi
+    rm -f "$output"
+}
+
+# The processor seconds of this shell's children that had ended and been waited for, from the
+# output of the builtin times saved in FILE. The builtin must run in this shell itself (in a
+# subshell it would count the subshell's children), with no other child ending in between.
+children_seconds() {  # FILE
+    awk 'NR == 2 { split($1, user, /[ms]/); split($2, kernel, /[ms]/)
+                   print user[1] * 60 + user[2] + kernel[1] * 60 + kernel[2] }' "$1"
+}
+
+# The real program converting FILE of the data folder, timed from the key press on "Заменить"
+# to its exit. Its processor time over the same span is its whole processor time, which this
+# shell learns when it waits for the program, less what it had used at the key press; xdotool's
+# own share falls in the empty input's run as well. The data folder is the program's current
+# folder, where its file dialog opens, so the name alone is typed: typing is slow and untimed,
+# but adds up over the rounds. A lost key would leave the program waiting: a watchdog bounds the
+# wait for its exit.
+readonly window_limit=600
+window_run() {  # NAME FILE
+    local name=$1 file=$2 used_at_key watchdog ended status=0 start end before after
+    rm -f "$data/$file+"
+    e2e_start_program
+    e2e_choose_file "$file" Return  # "Выбор файла" has the focus at start
+    e2e_keys_to_main Tab            # to "Заменить"
+    used_at_key=$(awk -v ticks="$ticks" '{ print ($14 + $15) / ticks }' "/proc/$E2E_PROGRAM_PID/stat")
+    sleep "$window_limit" &
+    watchdog=$!
+    times >"$E2E_WORK/before"
+    start=$EPOCHREALTIME
+    xdotool key --delay 0 Return
+    wait -n -p ended "$E2E_PROGRAM_PID" "$watchdog" || status=$?
+    end=$EPOCHREALTIME
+    times >"$E2E_WORK/after"
+    kill "$watchdog" 2>/dev/null || true
+    wait "$watchdog" 2>/dev/null || true
+    [[ $ended == "$E2E_PROGRAM_PID" ]] || e2e_fail "the program did not end within ${window_limit}s of the key"
+    E2E_PROGRAM_PID=""
+    ((status == 0)) || e2e_fail "the program ended with exit code $status"
+    before=$(children_seconds "$E2E_WORK/before")
+    after=$(children_seconds "$E2E_WORK/after")
+    echo "$round $name $(seconds_between "$start" "$end") $(awk -v b="$before" -v a="$after" -v k="$used_at_key" 'BEGIN { print a - b - k }')" >>"$times"
+}
+
+dirty_upper_state=no
+grep -qw avx2 /proc/cpuinfo && dirty_upper_state=yes
+
+# perl and GNU sed take most of a round; their ratios are far from the rest and need no more
+# than three rounds. perl's output of the first round is the reference for every other output.
+readonly peer_rounds=3
+
+measure_round() {
+    local corpus=$data/corpus.conf
+    phase "round $round/$rounds"
+    if ((round <= peer_rounds)); then
+        timed perl perl -e "$perl_rules" <"$corpus" >"$data/perl.out"
+        if ((round == 1)); then
+            mv "$data/perl.out" "$data/reference.out"
+        else
+            check "perl" "$data/perl.out" "$data/reference.out"
+        fi
+        timed sed sed -e "$sed_rules" <"$corpus" >"$data/sed.out"
+        check "GNU sed" "$data/sed.out" "$data/reference.out"
+    fi
+    timed loop "$bench/zamena_bench_floor" double "$corpus" "$data/double.out"
+    check "line-doubling loop" "$data/double.out" "$data/doubled.out"
+    window_run window-empty empty.conf
+    check "real program, empty input" "$data/empty.conf+" - printf '\r\n'
+    window_run window-raw window.conf
+    check "real program" "$data/window.conf+" "$data/reference.out"
+    timed child "$bench/zamena_bench_convert" "$corpus"
+    check "conversion child" "$corpus+" "$data/reference.out"
+    timed lead "$bench/zamena_bench_convert" --codeset GBK "$data/lead.conf"
+    check "conversion child with lead bytes" "$data/lead.conf+" "$data/reference.out"
+    if [[ $dirty_upper_state == yes ]]; then
+        timed dirty env LD_PRELOAD="$bench/zamena_bench_dirty_once.so" \
+            "$bench/zamena_bench_convert" "$data/dirty.conf" 2>"$E2E_WORK/dirty.log"
+        check "conversion child, upper halves dirty" "$data/dirty.conf+" "$data/reference.out"
+        timed again env LD_PRELOAD="$bench/zamena_bench_dirty_again.so" \
+            "$bench/zamena_bench_convert" "$data/again.conf" 2>"$E2E_WORK/again.log"
+        check "conversion child, upper halves dirtied again" "$data/again.conf+" "$data/reference.out"
+    fi
+    timed copy "$bench/zamena_bench_floor" copy "$corpus" "$data/copy.out"
+    check "copy loop" "$data/copy.out" "$corpus"
+}
+
+phase "writing the $corpus_mib MiB corpus, and with perl its lines doubled"
+"$bench/zamena_bench_corpus" $((corpus_mib << 20)) "$data/corpus.conf"
+for name in window lead dirty again; do
+    ln "$data/corpus.conf" "$data/$name.conf"  # the same bytes under a name of its own per output
+done
+: >"$data/empty.conf"
+perl -pe 's/\n/\r\n\r\n/' <"$data/corpus.conf" >"$data/doubled.out"
+corpus_bytes=$(stat -c %s "$data/corpus.conf")
+
+for ((round = 1; round <= rounds; round++)); do
+    measure_round
+done
+
+phase "peak memory"
+round=memory
+timed memory "$bench/zamena_bench_convert" "$data/empty.conf"
+empty_kib=$last_peak_kib
+check "conversion child, empty input" "$data/empty.conf+" - printf '\r\n'
+copies=$(((large_mib + corpus_mib - 1) / corpus_mib))
+for ((copy = 0; copy < copies; copy++)); do cat "$data/corpus.conf"; done >"$data/large.conf"
+timed memory "$bench/zamena_bench_convert" "$data/large.conf"
+large_kib=$last_peak_kib
+check "conversion child, large input" "$data/large.conf+" - \
+    bash -c 'for ((copy = 0; copy < $1; copy++)); do cat "$2"; done' - "$copies" "$data/reference.out"
+rm -f "$data/large.conf"
+
+phase "one long line"
+long_line_rounds=$((rounds < 3 ? rounds : 3))
+long_lines=$E2E_WORK/long-lines
+TMPDIR=$E2E_WORK "$bench/zamena_bench_long_lines" "$line_mib" "$long_line_rounds" >"$long_lines" \
+    || { echo "OUTPUT CHECK FAILED: one long line" >&2; failures=$((failures + 1)); }
+
+awk -v mib="$(awk -v b="$corpus_bytes" 'BEGIN { print b / 1048576 }')" -v rounds="$rounds" \
+    -f "$root/bench/report.awk" "$times"
+
+printf '\n== Peak memory (the conversion child, as /usr/bin/time reports it) ==\n'
+awk -v empty="$empty_kib" -v large="$large_kib" -v bytes=$((corpus_bytes * copies)) 'BEGIN {
+    extra = (large - empty) / 1024
+    printf "  empty input              %8.2f MiB\n", empty / 1024
+    printf "  %7.0f MiB input        %8.2f MiB\n", bytes / 1048576, large / 1024
+    printf "  difference               %8.2f MiB   target < 8 MiB   %s\n", extra, extra < 8 ? "met" : "MISSED"
+}'
+
+printf '\n== One long line (ns per byte, median of %d) ==\n' "$long_line_rounds"
+cat "$long_lines"
+echo "  Linear time shows as the same ns/byte at every length of a kind."
+
+if [[ $dirty_upper_state == yes ]]; then
+    printf '\nThe dirtying preloads reported: "%s" and "%s".\n' "$(tail -n 1 "$E2E_WORK/dirty.log")" \
+        "$(tail -n 1 "$E2E_WORK/again.log")"
+else
+    printf '\nThe processor has no AVX2: the rows with the upper halves dirty were not run.\n'
+fi
+if ((failures == 0)); then
+    printf '\nAll output checks passed.\n'
+else
+    printf '\n%d OUTPUT CHECKS FAILED (listed above on standard error).\n' "$failures"
+    exit 1
+fi

@@ -1,0 +1,114 @@
+# The benchmark's throughput report, from its times file: one line a run with the round, the
+# contender, wall seconds and processor seconds. Every figure is given as min / median / max over
+# the rounds; a ratio is taken within each round first, so that a slow spell of the shared
+# machine falls on both sides of it. Targets are judged on the median ratios and printed, never
+# turned into an exit code. Takes mib (the corpus's size) and rounds as variables.
+
+function sorted_stats(list,    n, v, i, j, t) {
+    n = split(list, v, " ")
+    for (i = 2; i <= n; i++)
+        for (j = i; j > 1 && v[j - 1] + 0 > v[j] + 0; j--) {
+            t = v[j]; v[j] = v[j - 1]; v[j - 1] = t
+        }
+    lowest = v[1]; highest = v[n]
+    median = n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+    return n
+}
+
+function three(list, format) {
+    if (sorted_stats(list) == 0)
+        return sprintf("%23s", "-")
+    return sprintf(format " / " format " / " format, lowest, median, highest)
+}
+
+# The per-round ratios of a over b, in figure f (1 wall, 2 processor), as a list.
+function ratios(a, b, f,    r, list) {
+    list = ""
+    for (r = 1; r <= rounds; r++)
+        if ((a, r) in time && (b, r) in time && time[b, r, f] > 0)
+            list = list " " time[a, r, f] / time[b, r, f]
+    return list
+}
+
+function walls(name, f,    r, list) {
+    list = ""
+    for (r = 1; r <= rounds; r++)
+        if ((name, r) in time)
+            list = list " " time[name, r, f]
+    return list
+}
+
+# A table row; without a base (the program's raw runs) the speed and ratio columns stay empty.
+function row(label, name, base,    speed) {
+    if (walls(name, 1) == "")
+        return
+    sorted_stats(walls(name, 1))
+    speed = base == "" ? "      -" : sprintf("%7.0f", mib / median)
+    printf "  %-34s %s  %s  %s  %s  %s\n", label, three(walls(name, 1), "%6.3f"), speed,
+        base == "" ? sprintf("%23s", "-") : three(ratios(name, base, 1), "%6.2f"),
+        three(walls(name, 2), "%6.3f"),
+        base == "" ? sprintf("%23s", "-") : three(ratios(name, base, 2), "%6.2f")
+}
+
+# Judged on wall and on processor time apart: on a busy machine the wall ratio takes in the
+# waits for a processor, while the processor ratio misses time spent waiting on the disk.
+function target(label, a, b, low, high, note, missed,    wall, processor) {
+    if (ratios(a, b, 1) == "")
+        return
+    sorted_stats(ratios(a, b, 1)); wall = median
+    sorted_stats(ratios(a, b, 2)); processor = median
+    printf "  %-40s %7.2f %-8s %7.2f %-8s %s\n", label, wall, verdict(wall, low, high, missed),
+        processor, verdict(processor, low, high, missed), note
+}
+
+function verdict(ratio, low, high, missed) {
+    return (ratio >= low && ratio <= high) ? "met" : missed
+}
+
+$2 != "" && $1 ~ /^[0-9]+$/ {
+    time[$2, $1] = 1; time[$2, $1, 1] = $3; time[$2, $1, 2] = $4
+}
+
+END {
+    # The program's conversion: its run on the corpus less its run on the empty input.
+    for (r = 1; r <= rounds; r++)
+        if (("window-raw", r) in time && ("window-empty", r) in time) {
+            time["window", r] = 1
+            for (f = 1; f <= 2; f++)
+                time["window", r, f] = time["window-raw", r, f] - time["window-empty", r, f]
+        }
+
+    printf "\n== Throughput: %.1f MiB corpus, %d interleaved rounds, page cache warm ==\n", mib, rounds
+    print "Each figure is min / median / max over the rounds. MiB/s is the corpus over the median wall"
+    print "time. \"x loop\" is the time over the line-doubling loop's in the same round. On a shared"
+    print "machine wall time includes waits for a processor; processor time does not."
+    if (sorted_stats(walls("perl", 1)) < rounds)
+        print "perl and GNU sed took part in the first " sorted_stats(walls("perl", 1)) " rounds only."
+    printf "  %-34s %-23s  %7s  %-23s  %-23s  %s\n", "contender", "wall s", "MiB/s", "x loop (wall)",
+        "processor s", "x loop (processor)"
+    row("64 KiB copy loop", "copy", "loop")
+    row("64 KiB line-doubling loop", "loop", "loop")
+    row("conversion child", "child", "loop")
+    row("real program (conversion)", "window", "loop")
+    row("  key press to exit", "window-raw", "")
+    row("  same, empty input", "window-empty", "")
+    row("perl", "perl", "loop")
+    row("GNU sed", "sed", "loop")
+
+    print "\nThe conversion child in other conditions; \"x child\" is the time over the plain child's:"
+    printf "  %-34s %-23s  %7s  %-23s  %-23s  %s\n", "contender", "wall s", "MiB/s", "x child (wall)",
+        "processor s", "x child (processor)"
+    row("lead bytes of GBK set", "lead", "child")
+    row("upper halves dirty at start", "dirty", "child")
+    row("  and again after each read/write", "again", "child")
+
+    print "\nTargets, on the median of the per-round ratios:"
+    printf "  %-40s %16s %16s %s\n", "", "wall", "processor", "target"
+    target("real program / line-doubling loop", "window", "loop", 0, 1.1, "<= 1.1 (goal 0.9)", "MISSED")
+    target("real program / conversion child", "window", "child", 1 / 1.1, 1.1, "within 1.1 either way", "MISSED")
+    target("perl / real program", "perl", "window", 20, 1e9, ">= 20", "MISSED")
+    target("GNU sed / real program", "sed", "window", 40, 1e9, ">= 40", "MISSED")
+    target("lead bytes of GBK / conversion child", "lead", "child", 0, 1.5, "<= 1.5", "MISSED")
+    target("upper halves dirty / conversion child", "dirty", "child", 0, 1.15, "<= 1.15", "PENALTY")
+    target("dirtied again / conversion child", "again", "child", 0, 1.15, "<= 1.15", "PENALTY")
+}

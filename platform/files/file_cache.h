@@ -1,0 +1,68 @@
+#pragma once
+
+// The cache that the file services keep for a regular file, so that a caller's 128-byte calls
+// cost no system call each: reading takes the file in large blocks, and the blocks handed over
+// for writing are gathered and written in one large call. A gathered write that fails part way
+// is cut back to the whole blocks that reached the file, never a part of one, and the failure
+// is told at the next call or when the rest is written out. It makes no system call of its own:
+// the file under it is a TCachedStorage, which each platform's file services provide.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+// The file under a cache, as the platform reaches it. Codes are Windows error codes, 0 success.
+class TCachedStorage {
+public:
+    // Reads up to size bytes; count 0 means the end of the file, and is 0 on a failure.
+    virtual int ReadSome(char* buffer, int size, int& count) = 0;
+    // Writes size bytes at offset, going on after a short write; done says how many reached the
+    // file, also when the code is not 0.
+    virtual int WriteAt(const char* bytes, int size, std::int64_t offset, int& done) = 0;
+    // Cuts the file to length bytes.
+    virtual int CutBack(std::int64_t length) = 0;
+
+protected:
+    ~TCachedStorage() = default;
+};
+
+class TFileCache {
+public:
+    static constexpr int kSize = 64 * 1024;
+
+    TFileCache();
+    TFileCache(const TFileCache&) = delete;
+    TFileCache& operator=(const TFileCache&) = delete;
+
+    // Reading: hands out what was read ahead, reading the next large block when none is left.
+    int Read(TCachedStorage& storage, char* buffer, int size, int& count);
+    // Forgets what was read ahead, for a stream that is read again from where it began.
+    void DropReadAhead();
+    // The whole cache as room to read ahead into, for a platform that takes what a stream
+    // already holds when it is opened; TookAhead says how much arrived.
+    char* AheadRoom() { return bytes_.get(); }
+    void TookAhead(int count);
+
+    // Writing: takes size bytes as one block (larger ones as blocks of kSize), writing the
+    // gathered ones out when the block does not fit or the cache is full. A failure of a
+    // gathered write is told now or at the next call.
+    int Write(TCachedStorage& storage, const char* bytes, int size);
+    // Writes out what is gathered, or tells the failure still untold.
+    int Flush(TCachedStorage& storage);
+
+private:
+    static constexpr int kMaxBlocks = kSize / 128;
+
+    int Gather(TCachedStorage& storage, const char* bytes, int size);
+    int WriteGathered(TCachedStorage& storage);
+
+    std::unique_ptr<char[]> bytes_;
+    int position_ = 0;  // reading: next byte to hand out
+    int end_ = 0;       // reading: bytes read ahead; writing: bytes gathered
+    // Writing: where each gathered block ends, to cut a failed write back to whole blocks, and
+    // the length of what has reached the file.
+    std::array<int, kMaxBlocks> blockEnds_{};
+    int blockCount_ = 0;
+    std::int64_t fileEnd_ = 0;
+    int pendingError_ = 0;  // a failure of a gathered write, told at the next call
+};

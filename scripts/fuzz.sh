@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer) in build-fuzz
+# and runs one of them for a bounded time:
+#   scripts/fuzz.sh TARGET [SECONDS]   fuzz TARGET (line_reader, rewrite_line) for SECONDS (600)
+#   scripts/fuzz.sh --list             name the targets
+#   scripts/fuzz.sh --build-only       build them and run nothing
+# A run starts from the seed inputs in tests/fuzz/corpus/TARGET and keeps what it learns in
+# build-fuzz/corpus/TARGET, never in the repository. A fault stops the run with a report on
+# standard error and its input in build-fuzz/crashes/; the exit code is then not 0.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+targets=(line_reader rewrite_line)
+folder=build-fuzz
+
+case "${1:-}" in
+    --list)
+        printf '%s\n' "${targets[@]}"
+        exit 0
+        ;;
+    "" | -h | --help)
+        sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+        exit 2
+        ;;
+esac
+
+cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DZAMENA_WITH_QT=OFF -DZAMENA_SANITIZE=OFF -DZAMENA_FUZZ=ON >/dev/null || exit 1
+cmake --build "$folder" -j2 || exit 1
+[ "$1" = --build-only ] && exit 0
+
+target=$1
+seconds=${2:-600}
+if [[ ! " ${targets[*]} " =~ " $target " ]]; then
+    echo "no fuzz target $target; the targets are: ${targets[*]}" >&2
+    exit 2
+fi
+
+mkdir -p "$folder/corpus/$target" "$folder/crashes"
+echo "fuzzing $target for $seconds s"
+"$folder/tests/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$folder/crashes/$target-" \
+    "$folder/corpus/$target" "tests/fuzz/corpus/$target"
+status=$?
+if [ "$status" -ne 0 ]; then
+    echo "fuzz target $target found a fault (exit $status); its input is in $folder/crashes/" >&2
+    echo "run it again with: $folder/tests/fuzz/${target}_fuzz $folder/crashes/$target-..." >&2
+fi
+exit "$status"

@@ -1,0 +1,126 @@
+// Fuzz target for RewriteLine: any bytes as CurrentLine, NUL included, up to the first line end
+// (the line reader hands over none), under one of
+// three lead-byte sets (none, the Japanese double-byte ranges, the wide Chinese and Korean range)
+// chosen by the first byte of the fuzz data. The result must be what the five rules give when
+// applied literally: a string list and a replace-all of its own, written here plainly and apart
+// from the program's. It does not cover running out of memory.
+
+#include "conversion/conversion_state.h"
+#include "conversion/rewrite_line.h"
+#include "platform/text/lead_bytes.h"
+#include "escaped_bytes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+TLeadByteSet Range(unsigned first, unsigned last)
+{
+    TLeadByteSet set;
+    for (unsigned byte = first; byte <= last; ++byte)
+        set.set(byte);
+    return set;
+}
+
+const TLeadByteSet kLeadByteSets[] = {
+    {},
+    Range(0x81, 0x9F) | Range(0xE0, 0xFC),
+    Range(0x81, 0xFE),
+};
+constexpr size_t kLeadByteSetCount = sizeof kLeadByteSets / sizeof kLeadByteSets[0];
+
+// The pieces of a text as a string list takes it: split at CR LF, at any other CR and at any
+// other LF; a line end at the very end starts no further piece; the first NUL ends the text.
+std::vector<std::string> SplitIntoPieces(std::string_view text)
+{
+    std::vector<std::string> pieces;
+    size_t at = 0;
+    while (at < text.size() && text[at] != '\0') {
+        std::string piece;
+        while (at < text.size() && text[at] != '\0' && text[at] != '\r' && text[at] != '\n')
+            piece += text[at++];
+        pieces.push_back(piece);
+        if (at < text.size() && text[at] == '\r')
+            ++at;
+        if (at < text.size() && text[at] == '\n')
+            ++at;
+    }
+    return pieces;
+}
+
+// The text a string list gives back: every piece followed by CR LF.
+std::string JoinPieces(const std::vector<std::string>& pieces)
+{
+    std::string text;
+    for (const std::string& piece : pieces)
+        text += piece + "\r\n";
+    return text;
+}
+
+// Every occurrence of pattern, from left to right and without overlap, replaced. With lead
+// bytes, an occurrence is passed over when the bytes before it, back to where the search
+// started, end in an odd number of lead bytes: it would begin on the second byte of a character.
+std::string ReplaceEvery(std::string_view text, std::string_view pattern, std::string_view replacement,
+                         const TLeadByteSet& leadBytes)
+{
+    std::string result;
+    size_t from = 0;
+    size_t at = 0;
+    while (at + pattern.size() <= text.size()) {
+        if (text.substr(at, pattern.size()) != pattern) {
+            ++at;
+            continue;
+        }
+        size_t leadRun = 0;
+        while (at - leadRun > from && leadBytes.test(static_cast<unsigned char>(text[at - leadRun - 1])))
+            ++leadRun;
+        if (leadRun % 2 == 1) {
+            ++at;
+            continue;
+        }
+        result.append(text.substr(from, at - from));
+        result.append(replacement);
+        at += pattern.size();
+        from = at;
+    }
+    result.append(text.substr(from));
+    return result;
+}
+
+std::string RewrittenByTheRules(std::string_view line, const TLeadByteSet& leadBytes)
+{
+    static const std::string_view rules[5][2] = {{"  ", " "}, {"  ", " "}, {"# ", ";"}, {"#", ";"}, {";/", "/"}};
+    std::string text = JoinPieces(SplitIntoPieces(line));
+    for (const auto& rule : rules)
+        text = JoinPieces(SplitIntoPieces(ReplaceEvery(text, rule[0], rule[1], leadBytes)));
+    return text;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return -1;  // no lead-byte set: not worth keeping
+    const size_t setIndex = data[0] % kLeadByteSetCount;
+    std::string_view line(reinterpret_cast<const char*>(data) + 1, size - 1);
+    // The line reader hands over no line end: a line is what stands before the first one.
+    line = line.substr(0, line.find_first_of("\r\n"));
+    SetLeadBytes(kLeadByteSets[setIndex]);
+
+    const std::string expected = RewrittenByTheRules(line, kLeadByteSets[setIndex]);
+    CurrentLine.assign(line);
+    RewriteLine();
+    if (CurrentLine != expected) {
+        std::fprintf(stderr, "RewriteLine: lead-byte set %zu, line %s\n  expected %s\n  got      %s\n", setIndex,
+                     Escaped(line).c_str(), Escaped(expected).c_str(), Escaped(CurrentLine).c_str());
+        std::abort();
+    }
+    return 0;
+}
