@@ -1,29 +1,50 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need, when they are missing.
+# Installs the Debian 12 packages that building, running, testing and packaging need, when they
+# are missing, and makes the Russian UTF-8 locale that the end-to-end tests start the program in.
 # Safe to run again: it asks apt only for what is not installed yet.
 set -euo pipefail
 
 packages=(
+    # build
     cmake g++ make
-    libgtest-dev libgmock-dev
     qt6-base-dev
-    libx11-dev
-    pkg-config libfuse3-dev fuse3
-    xvfb x11-xkb-utils xdotool x11-utils imagemagick
+    # run: Qt's own translations, the font the window is drawn in
+    qt6-translations-l10n
     fonts-dejavu-core
+    # unit and window tests; FUSE for the failing file system some unit tests mount
+    libgtest-dev libgmock-dev
+    pkg-config libfuse3-dev fuse3
+    # end-to-end tests: a virtual display, a keyboard driver, screenshots, a window manager,
+    # a dark theme, a screen reader's view (AT-SPI on a D-Bus session bus), a Russian locale
+    libx11-dev
+    xvfb x11-xkb-utils xdotool x11-utils imagemagick
+    openbox
+    adwaita-qt6
+    dbus-daemon at-spi2-core python3-pyatspi
+    locales
+    # fuzzing; the benchmark (/usr/bin/time)
     clang-14 libclang-rt-14-dev
-    time  # /usr/bin/time, for the benchmark
+    time
+    # the Debian package and its desktop files
+    dpkg-dev file
+    appstream desktop-file-utils
 )
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
 
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update -qq
+    $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
 
-echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if ! locale -a | grep -qx 'ru_RU.utf8'; then
+    echo "Making the locale ru_RU.UTF-8"
+    $sudo localedef -i ru_RU -c -f UTF-8 -A /usr/share/locale/locale.alias ru_RU.UTF-8
+fi

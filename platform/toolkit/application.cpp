@@ -1,16 +1,18 @@
 #include "application.h"
 
-#include "caught_failure.h"
+#include "accessibility.h"
 #include "application_title.h"
+#include "caught_failure.h"
+#include "failure_box.h"
 #include "failure_text.h"
 #include "form_window.h"
 #include "platform/exceptions/exceptions.h"
 #include "platform/text/lead_bytes.h"
 #include "qt_application.h"
+#include "qt_setup.h"
 #include "text_conversion.h"
 
 #include <QIcon>
-#include <QMessageBox>
 #include <QPointer>
 
 #include <clocale>
@@ -29,6 +31,8 @@ TApplication::TApplication(int& argc, char** argv)
 {
     // Only closing the main form ends the program, never the last window going away.
     QApplication::setQuitOnLastWindowClosed(false);
+    SetUpQt();
+    InstallAccessibleInterfaces();
     std::setlocale(LC_ALL, "");
     ReadLeadBytesFromLocale();
     title_ = ApplicationTitle(QStringToFileName(QCoreApplication::applicationFilePath()));
@@ -81,10 +85,7 @@ void TApplication::ShowException(const Exception& failure)
     const QPointer<QWidget> focusWidget = QApplication::focusWidget();
     QWidget* owner = activeWindow ? activeWindow.data() : MainForm() ? &MainForm()->Window() : nullptr;
 
-    QMessageBox box(QMessageBox::Critical, TextToQString(title_), TextToQString(FailureDisplayText(failure.Message())),
-                    QMessageBox::Ok, owner);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
+    TFailureBox box(TextToQString(title_), TextToQString(FailureDisplayText(failure.Message())), owner);
     box.exec();
 
     if (activeWindow)

@@ -1,10 +1,11 @@
 #pragma once
 
 // The application object, one per process, reached as Application. It opens the window
-// system, takes the locale from the environment, derives the application title from the
-// program file's name and carries the icon MAINICON. It creates forms (the first one becomes
-// the main form), runs the event loop until the main form is closed, and shows every failure
-// that escapes an event handler in the failure display. It installs no hooks of the program.
+// system, takes the locale from the environment (Qt's own texts follow it), derives the
+// application title from the program file's name and carries the icon MAINICON. It creates
+// forms (the first one becomes the main form), runs the event loop until the main form is
+// closed, and shows every failure that escapes an event handler in the failure display. It
+// installs no hooks of the program.
 
 #include "platform/toolkit/component.h"
 #include "platform/toolkit/form.h"

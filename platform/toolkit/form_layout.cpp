@@ -41,6 +41,7 @@ public:
             ReadChild(json_.Object(child, form_.Name() + ".Children"));
         ScaleFormControls(form_, designedTextHeight_);
         ChainTabOrder();
+        ApplySystemStyle(form_.Window());
     }
 
 private:
@@ -61,6 +62,7 @@ private:
         form_.SetName(json_.StringOf(layout, "Name", "the form"));
         const std::string& name = form_.Name();
         TFormWindow& window = form_.Window();
+        ApplySystemPalette(window);
         for (auto property = layout.begin(); property != layout.end(); ++property) {
             const std::string key = property.key().toStdString();
             const std::string where = name + "." + key;

@@ -1,6 +1,7 @@
 #include "form_window.h"
 
 #include "form.h"
+#include "screen_placement.h"
 
 #include <QCloseEvent>
 #include <QScrollArea>
@@ -53,8 +54,9 @@ void TFormWindow::AddControl(QWidget& control)
 
 void TFormWindow::SetOuterGeometry(const QRect& outer)
 {
-    outerSize_ = outer.size();
-    move(outer.topLeft());
+    const QRect placed = PlacedOnScreen(outer);
+    outerSize_ = placed.size();
+    move(placed.topLeft());
     resize(outerSize_);
 }
 

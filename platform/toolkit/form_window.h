@@ -23,7 +23,8 @@ public:
     // Puts a control's widget on the client area and follows its bounds.
     void AddControl(QWidget& control);
 
-    // Places the window's outer frame.
+    // Places the window's outer frame where it was designed to be, moved only as far as it
+    // takes to keep it on the screen (see PlacedOnScreen).
     void SetOuterGeometry(const QRect& outer);
 
 protected:

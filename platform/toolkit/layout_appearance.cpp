@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWidget>
 
 namespace {
@@ -27,12 +30,39 @@ void CheckFontKeys(const QJsonObject& font, const TLayoutJson& json)
     }
 }
 
+bool IsDark(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+}
+
+// Qt's own style, which draws everything in the colours of the palette it is given. Made once
+// per application and destroyed with it.
+QStyle* FusionStyle()
+{
+    static QPointer<QStyle> fusion;
+    if (!fusion) {
+        fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+        if (fusion)
+            fusion->setParent(QCoreApplication::instance());
+    }
+    return fusion;
+}
+
+// The system colours the layouts were drawn with are those of a light theme, and the labels'
+// pure red and blue are only readable on one. Under a dark theme the form's window is drawn in
+// Qt's own light palette instead, the one its Fusion style draws with.
+QPalette LightSystemPalette()
+{
+    const QPalette system = QApplication::palette();
+    return IsDark(system) && FusionStyle() ? FusionStyle()->standardPalette() : system;
+}
+
 QColor ColorNamed(const std::string& name, const TLayoutJson& json)
 {
     if (name == "clBtnFace")
-        return QApplication::palette().color(QPalette::Button);
+        return LightSystemPalette().color(QPalette::Button);
     if (name == "clWindowText")
-        return QApplication::palette().color(QPalette::WindowText);
+        return LightSystemPalette().color(QPalette::WindowText);
     if (name == "clRed")
         return QColor(255, 0, 0);
     if (name == "clBlue")
@@ -41,6 +71,18 @@ QColor ColorNamed(const std::string& name, const TLayoutJson& json)
 }
 
 } // namespace
+
+void ApplySystemPalette(QWidget& window) { window.setPalette(LightSystemPalette()); }
+
+void ApplySystemStyle(QWidget& window)
+{
+    // A dark theme's own style may draw its buttons dark whatever the palette says.
+    if (!IsDark(QApplication::palette()) || !FusionStyle())
+        return;
+    window.setStyle(FusionStyle());
+    for (QWidget* widget : window.findChildren<QWidget*>())
+        widget->setStyle(FusionStyle());
+}
 
 void ApplyLayoutFont(QWidget& widget, const QJsonObject& layout, const TLayoutJson& json)
 {

@@ -7,15 +7,20 @@
 #
 # A test script sources this file and calls e2e_begin with its name, its time budget in seconds
 # and the three arguments CTest passes: the program, the window-close helper and the folder for
-# screenshots.
+# screenshots. A script may set E2E_SCREEN first for a screen of another size (and
+# E2E_DIALOG_TITLE for the file dialog's title in another language), and fill
+# E2E_PROGRAM_ENV after e2e_begin with settings of the desktop the program starts on.
+#
+# The program gets a home and XDG folders of its own, empty at start; when it has ended they
+# must still be empty: a run leaves no file behind but its output.
 
 set -euo pipefail
 
-readonly E2E_SCREEN="1600x1024x24"
+readonly E2E_SCREEN="${E2E_SCREEN:-1600x1024x24}"
 readonly E2E_STEP_SECONDS=10  # the longest one window may take to come up or go away
 readonly E2E_SETTLE_SECONDS=0.5  # keys sent sooner after a modal window closed may get lost
 readonly E2E_MAIN_TITLE="Form1"
-readonly E2E_DIALOG_TITLE="Open"
+readonly E2E_DIALOG_TITLE="${E2E_DIALOG_TITLE:-Open}"  # Qt's own text: in the locale's language
 readonly E2E_BOX_TITLE="zamena"  # the failure box is captioned with the application title
 
 e2e_begin() {  # NAME BUDGET_SECONDS PROGRAM CLOSE_HELPER SHOTS_FOLDER
@@ -25,14 +30,19 @@ e2e_begin() {  # NAME BUDGET_SECONDS PROGRAM CLOSE_HELPER SHOTS_FOLDER
     E2E_CLOSE_HELPER=$4
     E2E_SHOTS=$5
     E2E_XVFB_PID=""
+    E2E_WM_PID=""
+    E2E_BUS_PID=""
     E2E_PROGRAM_PID=""
+    E2E_PROGRAM_ENV=()
+    E2E_END_STEPS=()
     E2E_MAIN=""
     E2E_SHOT_COUNT=0
     SECONDS=0
     unset DISPLAY  # only the display started here may be driven or photographed
     E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/zamena-e2e-$E2E_NAME.XXXXXX")
     E2E_FILES="$E2E_WORK/files"  # the program's current folder and the home of the test files
-    mkdir -p "$E2E_FILES" "$E2E_WORK/home" "$E2E_WORK/runtime" "$E2E_SHOTS"
+    E2E_HOME="$E2E_WORK/home"  # the program's home, with its XDG folders inside
+    mkdir -p "$E2E_FILES" "$E2E_HOME" "$E2E_WORK/runtime" "$E2E_SHOTS"
     chmod 700 "$E2E_WORK/runtime"
     rm -f "$E2E_SHOTS/$E2E_NAME"-*.png
     trap e2e_end EXIT
@@ -53,11 +63,21 @@ e2e_start_display() {
     setxkbmap -layout us,ru || e2e_fail "setxkbmap could not add the Cyrillic layout"
 }
 
+# Runs COMMAND (a line of shell) when the test ends, however it ends, once the program is stopped.
+e2e_at_end() {  # COMMAND
+    E2E_END_STEPS+=("$1")
+}
+
 # Stops whatever is still running and removes the temp folder, keeping the test's exit code.
 e2e_end() {
-    local status=$?
+    local status=$? step
     trap - EXIT INT TERM
     e2e_stop "$E2E_PROGRAM_PID"
+    for step in "${E2E_END_STEPS[@]}"; do
+        eval "$step" || echo "the end step '$step' failed" >&2
+    done
+    e2e_stop "$E2E_WM_PID"
+    e2e_stop "$E2E_BUS_PID"
     e2e_stop "$E2E_XVFB_PID"
     rm -rf "$E2E_WORK"
     exit "$status"
@@ -110,10 +130,34 @@ e2e_is_running() {  # PID: alive and not yet a zombie waiting to be reaped
     [[ $state != Z ]]
 }
 
+# Starts a window manager, as on a person's desktop: frames with title bars, placement, focus.
+# It keeps its own files in a home of its own, apart from the program's.
+e2e_start_window_manager() {
+    mkdir -p "$E2E_WORK/wm-home"
+    HOME="$E2E_WORK/wm-home" XDG_CONFIG_HOME="$E2E_WORK/wm-home/.config" \
+        XDG_CACHE_HOME="$E2E_WORK/wm-home/.cache" openbox --sm-disable >"$E2E_WORK/wm.log" 2>&1 &
+    E2E_WM_PID=$!
+    e2e_poll "the window manager to start" e2e_window_manager_running
+}
+
+e2e_window_manager_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# Starts a D-Bus session bus of the test's own, for the screen reader's tree (AT-SPI).
+e2e_start_session_bus() {
+    dbus-daemon --session --nofork --nopidfile --print-address=3 \
+        3>"$E2E_WORK/bus" >"$E2E_WORK/bus.log" 2>&1 &
+    E2E_BUS_PID=$!
+    e2e_poll "the session bus to start" grep -q . "$E2E_WORK/bus"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$E2E_WORK/bus")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
 # Starts the program in the files folder with an environment of its own: no desktop theme
 # (which could bring a native file dialog that xdotool cannot type into), a UTF-8 locale, and
-# a home of its own so the file dialog's remembered state never leaks between runs. Its
-# standard input is empty. Waits for the main window and gives it the focus.
+# an empty home and XDG folders of its own, then whatever E2E_PROGRAM_ENV adds. Its standard
+# input is empty. Waits for the main window and gives it the focus.
 e2e_start_program() {
     e2e_run_program </dev/null &
     e2e_wait_for_start
@@ -135,9 +179,11 @@ e2e_start_program_without_input() {
 
 e2e_run_program() {
     cd "$E2E_FILES"
-    exec env -u QT_QPA_PLATFORMTHEME -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION \
-        QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 HOME="$E2E_WORK/home" \
-        XDG_CONFIG_HOME="$E2E_WORK/home/.config" XDG_RUNTIME_DIR="$E2E_WORK/runtime" \
+    exec env -u QT_QPA_PLATFORMTHEME -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u QT_STYLE_OVERRIDE \
+        QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 HOME="$E2E_HOME" \
+        XDG_CONFIG_HOME="$E2E_HOME/.config" XDG_CACHE_HOME="$E2E_HOME/.cache" \
+        XDG_DATA_HOME="$E2E_HOME/.local/share" XDG_STATE_HOME="$E2E_HOME/.local/state" \
+        XDG_RUNTIME_DIR="$E2E_WORK/runtime" "${E2E_PROGRAM_ENV[@]}" \
         ${E2E_LIMITS:+prlimit $E2E_LIMITS --} "$E2E_PROGRAM" >"$E2E_WORK/program.log" 2>&1
 }
 
@@ -188,10 +234,39 @@ e2e_type() {  # TEXT
     xdotool type --delay 30 "$1"
 }
 
-e2e_shot() {  # STEP_NAME: the screen as it is now, numbered in the order taken
+# Photographs the screen as it is now, or only WINDOW with its frame, numbered in the order
+# taken; E2E_LAST_SHOT names the file.
+e2e_shot() {  # STEP_NAME [WINDOW]
     E2E_SHOT_COUNT=$((E2E_SHOT_COUNT + 1))
-    import -window root "$(printf '%s/%s-%02d-%s.png' "$E2E_SHOTS" "$E2E_NAME" \
-        "$E2E_SHOT_COUNT" "$1")" || e2e_fail "screenshot '$1' failed"
+    local file
+    file=$(printf '%s/%s-%02d-%s.png' "$E2E_SHOTS" "$E2E_NAME" "$E2E_SHOT_COUNT" "$1")
+    if [[ -n ${2:-} ]]; then
+        import -frame -window "$2" "$file" || e2e_fail "screenshot '$1' failed"
+    else
+        import -window root "$file" || e2e_fail "screenshot '$1' failed"
+    fi
+    E2E_LAST_SHOT=$file
+}
+
+# The colour of the pixel at X,Y of a PNG as "R,G,B", 0 to 255 each.
+e2e_pixel() {  # FILE X Y
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# The outer frame of a window on the screen, title bar and borders included, as "X Y W H".
+# (xdotool's getwindowgeometry counts a window manager's frame twice, xwininfo does not.)
+e2e_outer_geometry() {  # WINDOW
+    local info x y width height extents left=0 right=0 top=0 bottom=0
+    info=$(xwininfo -id "$1")
+    x=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$info")
+    width=$(awk '/^ *Width:/ { print $NF }' <<<"$info")
+    height=$(awk '/^ *Height:/ { print $NF }' <<<"$info")
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -o '[0-9, ]*$' || true)
+    if [[ $extents == *,*,*,* ]]; then
+        IFS=', ' read -r left right top bottom <<<"$extents"
+    fi
+    echo "$((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))"
 }
 
 # Gives the main window the focus back after a modal window closed, then sends the keys.
@@ -250,7 +325,8 @@ e2e_program_ended() {
     ! e2e_is_running "$E2E_PROGRAM_PID"
 }
 
-# Waits for the program to end, then checks its exit code and that its window went with it.
+# Waits for the program to end, then checks its exit code, that its window went with it and
+# that it left nothing in its home.
 e2e_expect_exit() {  # CODE
     local code=0
     e2e_poll "the program to end" e2e_program_ended
@@ -258,6 +334,13 @@ e2e_expect_exit() {  # CODE
     E2E_PROGRAM_PID=""
     ((code == $1)) || e2e_fail "the program ended with exit code $code, expected $1"
     e2e_window_hidden "$E2E_MAIN" || e2e_fail "the main window outlived the program"
+    e2e_expect_home_empty
+}
+
+e2e_expect_home_empty() {
+    local left
+    left=$(cd "$E2E_HOME" && find . -mindepth 1)
+    [[ -z $left ]] || e2e_fail "the program left this in its home: $(echo $left)"
 }
 
 # Compares FILE byte for byte with the bytes that printf makes of FORMAT.

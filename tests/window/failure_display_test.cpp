@@ -1,6 +1,7 @@
 // The failure display: the text with its period rule (lead bytes included), the box captioned
-// with the application title, one OK button, the error icon, modal over the main window, and
-// the focus back where it was afterwards. Every kind of failure escaping a handler, from a
+// with the application title and wide enough for a title bar to show that caption whole, one
+// OK button, the error icon, modal over the main window, and the focus back where it was
+// afterwards. Every kind of failure escaping a handler, from a
 // button's OnClick or from any Qt event, ends up there and the program goes on.
 
 #include "window_test_support.h"
@@ -10,6 +11,7 @@
 #include "platform/text/lead_bytes.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -24,7 +26,18 @@ struct TShownBox {
     int ButtonCount = 0;
     bool ApplicationModal = false;
     int ClicksWhileUp = 0;
+    int Width = 0;
 };
+
+// What a title bar needs to show a caption whole: the caption in the bold title font and,
+// beside it, the window's icon and three buttons, each about as wide as the bar is high.
+int TitleBarNeeds(const QString& caption)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(caption) + 4 * metrics.height();
+}
 
 // Reads the failure box, tries to press Button1 of the main window behind it, then presses OK.
 TModalDriver ReadBoxAndConfirm(TShownBox& shown, QWidget& mainWindow, int& button1Clicks)
@@ -39,6 +52,7 @@ TModalDriver ReadBoxAndConfirm(TShownBox& shown, QWidget& mainWindow, int& butto
         shown.Buttons = box->standardButtons();
         shown.ButtonCount = box->buttons().size();
         shown.ApplicationModal = box->windowModality() == Qt::ApplicationModal;
+        shown.Width = box->width();
         auto* button1 = mainWindow.findChild<QPushButton*>("Button1");
         const int before = button1Clicks;
         QTest::mouseClick(mainWindow.windowHandle(), Qt::LeftButton, {},
@@ -133,6 +147,7 @@ private slots:
         QCOMPARE(box.ButtonCount, 1);
         QVERIFY(box.ApplicationModal);
         QCOMPARE(box.ClicksWhileUp, 0);
+        QVERIFY2(box.Width >= TitleBarNeeds(box.Title), qPrintable(QString::number(box.Width)));
         QTRY_COMPARE(QApplication::activeWindow(), window);
         QCOMPARE(QApplication::focusWidget(), focused);
     }

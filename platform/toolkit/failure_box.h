@@ -1,0 +1,21 @@
+#pragma once
+
+// The box that shows a failure: Qt's message box with the error icon, the text as given
+// (plain, never rich text) and one OK button, modal over every window of the program. Qt sizes
+// a box to its text and leaves a title bar room for little more than the caption's letters, so
+// a window manager cuts a caption beside its icon and buttons; this box is always wide enough
+// for its whole caption as well. It decides nothing about what is shown.
+
+#include <QMessageBox>
+
+class TFailureBox : public QMessageBox {
+public:
+    TFailureBox(const QString& caption, const QString& text, QWidget* owner);
+
+    // The width a title bar needs to show caption whole: the caption in the title bar's bold
+    // font and, beside it, room for the window's icon and three buttons.
+    static int CaptionWidth(const QString& caption);
+
+protected:
+    bool event(QEvent* event) override;
+};

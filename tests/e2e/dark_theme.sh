@@ -1,0 +1,49 @@
+#!/bin/bash
+# Under a dark system theme (the Adwaita-Dark style) the file dialog is drawn dark, as the
+# theme has it, but the main window keeps the colours of its design: the light button face
+# behind the red caption and the blue path, and light buttons.
+source "$(dirname "$0")/e2e_lib.sh"
+e2e_begin dark_theme 45 "$@"
+
+# A channel of an "R,G,B" colour is at least, or below, a bound.
+expect_pixel() {  # WHAT X Y light|dark
+    local colour red green blue
+    colour=$(e2e_pixel "$E2E_LAST_SHOT" "$2" "$3")
+    IFS=, read -r red green blue <<<"$colour"
+    if [[ $4 == light ]]; then
+        ((red >= 200 && green >= 200 && blue >= 200)) || e2e_fail "$1 is $colour, not light"
+    else
+        ((red < 100 && green < 100 && blue < 100)) || e2e_fail "$1 is $colour, not dark"
+    fi
+}
+
+expect_colour_in() {  # WHAT X Y WIDTH HEIGHT HEX: some pixel in the area is of that colour
+    local colours
+    colours=$(convert "$E2E_LAST_SHOT" -crop "$4x$5+$2+$3" -format %c histogram:info:)
+    grep -qi "#$6" <<<"$colours" || e2e_fail "$1 holds no pixel of #$6"
+}
+
+E2E_PROGRAM_ENV=(QT_STYLE_OVERRIDE=Adwaita-Dark)
+e2e_start_program
+e2e_keys_to_main Return
+dialog=""
+e2e_wait_window dialog "$E2E_DIALOG_TITLE"
+sleep "$E2E_SETTLE_SECONDS"
+e2e_shot dark-file-dialog
+read -r x y _ <<<"$(e2e_outer_geometry "$dialog")"
+expect_pixel "the file dialog's background" $((x + 4)) $((y + 4)) dark
+e2e_focus "$dialog"
+e2e_keys Escape
+e2e_wait_window_gone "$dialog"
+
+e2e_choose_file /home/user/notes.txt Return  # chosen only, never converted
+sleep "$E2E_SETTLE_SECONDS"
+e2e_shot dark-theme
+# Without a window manager the window's client area starts at its designed place.
+expect_pixel "the background left of the caption" $((778 + 3)) $((122 + 30)) light
+expect_pixel "the background between the labels and the buttons" $((778 + 30)) $((122 + 60)) light
+expect_pixel "the face of a button" $((778 + 264 + 20)) $((122 + 72 + 10)) light
+expect_colour_in "the caption" $((778 + 8)) $((122 + 16)) 83 29 FF0000
+expect_colour_in "the path" $((778 + 96)) $((122 + 16)) 200 29 0000FF
+e2e_close_main_window
+e2e_expect_exit 0

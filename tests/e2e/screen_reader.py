@@ -1,0 +1,77 @@
+#!/usr/bin/python3
+"""What a screen reader is told about a running program, read through AT-SPI.
+
+  screen_reader.py tree PID SECONDS
+      Prints the program's accessible tree, one node a line, indented two spaces a level:
+      its role, its name in quotes and, for a node with text, 'text' and the whole text in
+      quotes. Waits up to SECONDS for the program to show up on the accessibility bus.
+  screen_reader.py announced PID NAME SECONDS
+      Prints "listening" once it listens, then waits up to SECONDS for the program to announce
+      that a label's name changed to NAME; exits 0 if it did, 1 if not.
+
+It only reads: it never acts on the program.
+"""
+
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+
+def find_program(pid, seconds):
+    deadline = time.monotonic() + seconds
+    while True:
+        for application in pyatspi.Registry.getDesktop(0):
+            if application is not None and application.get_process_id() == pid:
+                return application
+        if time.monotonic() > deadline:
+            sys.exit(f"no program with process id {pid} on the accessibility bus")
+        time.sleep(0.2)
+
+
+def describe(node):
+    line = f'{node.getRoleName()} "{node.name}"'
+    try:
+        text = node.queryText()
+    except NotImplementedError:
+        return line
+    return line + f' text "{text.getText(0, -1)}"'
+
+
+def print_tree(node, depth=0):
+    print("  " * depth + describe(node))
+    for child in node:
+        if child is not None:
+            print_tree(child, depth + 1)
+
+
+def wait_for_announcement(pid, name, seconds):
+    heard = []
+
+    def on_name_changed(event):
+        source = event.source
+        if source.get_process_id() == pid and source.getRoleName() == "label" and source.name == name:
+            heard.append(True)
+            pyatspi.Registry.stop()
+
+    pyatspi.Registry.registerEventListener(on_name_changed, "object:property-change:accessible-name")
+    GLib.timeout_add(int(seconds * 1000), pyatspi.Registry.stop)
+    print("listening", flush=True)
+    pyatspi.Registry.start()
+    return bool(heard)
+
+
+def main():
+    command, pid = sys.argv[1], int(sys.argv[2])
+    if command == "tree":
+        print_tree(find_program(pid, float(sys.argv[3])))
+    elif command == "announced":
+        find_program(pid, float(sys.argv[4]))
+        sys.exit(0 if wait_for_announcement(pid, sys.argv[3], float(sys.argv[4])) else 1)
+    else:
+        sys.exit(f"unknown command {command}")
+
+
+if __name__ == "__main__":
+    main()
