@@ -228,8 +228,10 @@ void IgnoreSignalsOfFailedWrites()
 // Standard input and output, by descriptor: whether each was closed when the process started.
 bool gClosedAtStart[2] = {false, false};
 
-// Made once: the stream outlives every use of it. Standard output is never gathered, because
-// nothing closes it to write the gathered blocks out.
+// Made once: the stream outlives every use of it. Standard output is what the empty name means
+// for writing; the program itself never asks for it (its output name always ends in "+"), but the
+// line files are a general layer. It is never gathered, because nothing closes it to write the
+// gathered blocks out.
 TSystemFile& StandardFile(TFileAccess access)
 {
     static const auto make = [](int fd, TFileAccess access) {
