@@ -1,14 +1,14 @@
 #pragma once
 
-// Small helpers for the unit tests: the rewriting rules applied literally, a lead-byte set for
-// the length of one test, and for tests on
-// real files a fresh temporary folder, whole-file reads and writes, a size-limited or read-only
-// tmpfs where the machine lets root mount one, and running code in a child process with its own
-// standard input.
+// Small helpers for the unit tests on every platform: the rewriting rules applied literally, a
+// lead-byte set for the length of one test, and for tests on real files a fresh temporary
+// folder, whole-file reads and writes, conversion runs, the null device and a count of the open
+// handles. The
+// helpers that only one platform has are in test_support_posix.h and test_support_win32.h.
 
 #include "platform/text/lead_bytes.h"
 
-#include <functional>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -39,6 +39,9 @@ std::string Escaped(const std::string& bytes);
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 bool Exists(const std::string& path);
+// A symbolic link at link that leads to target; false where the platform makes none that opening
+// a file follows (Wine's are files of their own).
+bool MakeSymbolicLink(const std::string& target, const std::string& link);
 
 // A temporary folder, removed with everything in it when the object goes.
 class TTempFolder {
@@ -55,52 +58,21 @@ private:
     std::string path_;
 };
 
-// A tmpfs mounted on a temporary folder, unmounted when the object goes. Mounting needs root;
-// Mounted() says whether it worked, so a test can skip where it did not.
-class TScratchMount {
-public:
-    explicit TScratchMount(const std::string& options);
-    ~TScratchMount();
-    TScratchMount(const TScratchMount&) = delete;
-    TScratchMount& operator=(const TScratchMount&) = delete;
+// The message of the failure that a conversion run of chosen raised, or "" when it succeeded.
+std::string RunConversion(const std::string& chosen);
 
-    bool Mounted() const { return mounted_; }
-    bool Remount(const std::string& options, bool readOnly);
-    std::string operator/(const std::string& name) const { return folder_ / name; }
+// A config-like input whose output is far larger than a few blocks.
+std::string ManyLines();
 
-private:
-    TTempFolder folder_;
-    bool mounted_ = false;
-};
+// What the conversion of input makes, by a run that nothing disturbs (in folder).
+std::string ConvertedUndisturbed(const TTempFolder& folder, const std::string& input);
 
-// The failing file system of the tests (tests/faultfs) mounted over a fresh backing folder, with
-// its options ("read-fails-at=N", "write-fails-at=N"), unmounted when the object goes. It has no
-// locks. Mounting needs root and FUSE; Mounted() says whether it worked.
-class TFaultyMount {
-public:
-    explicit TFaultyMount(const std::vector<std::string>& options = {});
-    ~TFaultyMount();
-    TFaultyMount(const TFaultyMount&) = delete;
-    TFaultyMount& operator=(const TFaultyMount&) = delete;
+// Converts standard input into "+" in a process of its own, whose current folder is folder and
+// whose standard input is the file stdinPath. Returns 0 when the run succeeded.
+int ConvertStandardInputInChild(const std::string& folder, const std::string& stdinPath);
 
-    bool Mounted() const { return mounted_; }
-    std::string operator/(const std::string& name) const { return mountPoint_ / name; }
-    // The same file in the backing folder, where no fault reaches it.
-    std::string Backing(const std::string& name) const { return backing_ / name; }
+// The name of the device that takes every write and reads as empty.
+extern const char* const kNullDevice;
 
-private:
-    TTempFolder backing_;
-    TTempFolder mountPoint_;
-    int server_ = -1;
-    bool mounted_ = false;
-};
-
-// Runs body in a forked child whose standard input is the file stdinPath ("" leaves it closed)
-// and whose current folder is folder. Returns what body returned (the child's exit status), or
-// 128 and the signal's number when a signal ended it. A child that runs longer than ten seconds
-// is ended by SIGALRM, so a test of something that used to hang fails instead of hanging.
-int RunInChild(const std::string& folder, const std::string& stdinPath, const std::function<int()>& body);
-
-// Sets the process's file-size limit; writes past it fail with EFBIG where SIGXFSZ is ignored
-// (the file services ignore it). For use inside RunInChild.
-bool LimitFileSize(unsigned long bytes);
+// How many files (descriptors, handles) the process holds open now.
+size_t OpenHandleCount();
