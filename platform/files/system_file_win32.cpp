@@ -1,11 +1,9 @@
 // The file services on the Win32 API: CreateFileA with "others may read" as the share mode,
 // ReadFile, WriteFile, CloseHandle, GetStdHandle and GetFileType, with the codes of GetLastError
-// passed on unchanged. The share mode keeps other handles from writing a file open here; the
-// list of open files adds what it cannot see (a standard input opened by the parent with a share
-// mode of its own). Regular files are cached as on every platform (file_cache.h). An output is
-// emptied only after it is known not to be a file open here, so it is opened without emptying
-// and emptied afterwards, refused where emptying it anew would have been refused. Nothing here
-// narrows the permissions of a new file: it gets the folder's, as any file created there.
+// passed on unchanged. The list of open files adds what share modes cannot see, such as a
+// standard input that the parent opened with a share mode of its own. An output is opened
+// without emptying and emptied only once it is known not to be a file open here. New files get
+// the folder's permissions: nothing here narrows them.
 
 #include "system_file.h"
 
