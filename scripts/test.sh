@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit, window and
 # end-to-end tests of the normal build, then the unit and window tests again built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a short while (each one test). Ends with
-# the line "N passed, N failed".
+# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a short while (each
+# one test), then the unit tests of the Windows build under Wine. Ends with the line
+# "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -69,6 +70,21 @@ if scripts/fuzz.sh --build-only; then
     done
 else
     echo "the fuzz build failed"
+    failed=$((failed + 1))
+fi
+
+# The Windows build's unit tests under Wine, with a prefix of the build's own and one wineserver
+# kept up for all of them. The warm-up sends every output away: Wine's background processes keep
+# the first caller's output open, which would hold a pipe. The server is ended afterwards.
+if scripts/build-windows.sh; then
+    export WINEPREFIX="$PWD/build-windows/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    [ -d "$WINEPREFIX" ] || wineboot --init </dev/null >/dev/null 2>&1
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+    run_tests build-windows </dev/null
+    wineserver -k </dev/null >/dev/null 2>&1
+else
+    echo "the Windows build failed"
     failed=$((failed + 1))
 fi
 

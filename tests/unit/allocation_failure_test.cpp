@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <new>
 #include <string>
 
@@ -50,14 +49,6 @@ public:
     TFailingAllocation& operator=(const TFailingAllocation&) = delete;
 };
 
-size_t OpenDescriptors()
-{
-    size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++count;
-    return count;
-}
-
 constexpr long kMostAllocations = 100000;  // far more than any run here makes
 
 // Regression: an allocation that failed after the output had been opened and emptied left a
@@ -65,7 +56,7 @@ constexpr long kMostAllocations = 100000;  // far more than any run here makes
 TEST(OpeningOutOfMemory, EmptiesNothingAndLeavesNothingOpen)
 {
     TTempFolder folder;
-    const size_t descriptors = OpenDescriptors();
+    const size_t descriptors = OpenHandleCount();
     for (long failAt = 0; failAt < kMostAllocations; ++failAt) {
         SCOPED_TRACE("allocation " + std::to_string(failAt) + " fails");
         WriteBytes(folder / "out", "keep");
@@ -85,7 +76,7 @@ TEST(OpeningOutOfMemory, EmptiesNothingAndLeavesNothingOpen)
         }
         EXPECT_EQ(handle, nullptr);
         EXPECT_EQ(ReadBytes(folder / "out"), "keep");
-        EXPECT_EQ(OpenDescriptors(), descriptors);
+        EXPECT_EQ(OpenHandleCount(), descriptors);
     }
     FAIL() << "opening never succeeded";
 }
@@ -101,7 +92,7 @@ TEST(ConversionOutOfMemory, AtEveryAllocationFailsCleanlyAndTheNextRunWorks)
     ChosenFileName = folder / "in";
     ConvertChosenFile();
     const std::string expected = ReadBytes(folder / "in+");
-    const size_t descriptors = OpenDescriptors();
+    const size_t descriptors = OpenHandleCount();
     for (long failAt = 0; failAt < kMostAllocations; ++failAt) {
         SCOPED_TRACE("allocation " + std::to_string(failAt) + " fails");
         bool outOfMemory = false;
@@ -112,7 +103,7 @@ TEST(ConversionOutOfMemory, AtEveryAllocationFailsCleanlyAndTheNextRunWorks)
             outOfMemory = true;
         }
         EXPECT_EQ(PendingIoError, 0);
-        EXPECT_EQ(OpenDescriptors(), descriptors);
+        EXPECT_EQ(OpenHandleCount(), descriptors);
         EXPECT_EQ(ReadBytes(folder / "in"), input);
         if (!outOfMemory) {
             EXPECT_EQ(ReadBytes(folder / "in+"), expected);

@@ -1,5 +1,7 @@
 // The conversion run end to end on real files: the bytes it writes for each kind of input, read
 // from a named file and from standard input, and what each failure reports and leaves on disk.
+// The cases that need what only POSIX has (forked children, FIFOs, locks, mounts, limits,
+// permission bits) are built for POSIX alone; conversion_run_win32_test.cpp has Windows' own.
 
 #include "conversion/conversion_run.h"
 #include "conversion/conversion_state.h"
@@ -13,30 +15,24 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
+#include <iostream>
 #include <random>
 #include <stdexcept>
 #include <string>
+
+#ifndef _WIN32
+#include "test_support_posix.h"
+
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace std::string_literals;
 
 namespace {
-
-// The message of the failure that the run raised, or "" when it succeeded.
-std::string RunConversion(const std::string& chosen)
-{
-    ChosenFileName = chosen;
-    try {
-        ConvertChosenFile();
-    } catch (const Exception& failure) {
-        return failure.Message();
-    }
-    return "";
-}
 
 struct TConversionCase {
     const char* Name;
@@ -86,8 +82,7 @@ TEST_P(ConversionOutput, FromANamedFile)
 TEST_P(ConversionOutput, FromStandardInput)
 {
     WriteBytes(folder / "stdin", GetParam().Input);
-    const int status = RunInChild(folder.Path(), folder / "stdin", [] { return RunConversion("").empty() ? 0 : 1; });
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ConvertStandardInputInChild(folder.Path(), folder / "stdin"), 0);
     EXPECT_EQ(ReadBytes(folder / "+"), GetParam().Output);
 }
 
@@ -162,6 +157,26 @@ TEST_F(ConversionFailure, FolderChosen)
     EXPECT_EQ(RunConversion(folder.Path()), "File access denied");
 }
 
+// An output name that reaches the input must never empty the input.
+TEST_F(ConversionFailure, OutputLinkedToTheInputLeavesTheInputUnchanged)
+{
+    for (const bool hardLink : {false, true}) {
+        SCOPED_TRACE(hardLink ? "hard link" : "symbolic link");
+        WriteBytes(folder / "in", "precious\n");
+        std::filesystem::remove(folder / "in+");
+        if (hardLink) {
+            std::filesystem::create_hard_link(folder / "in", folder / "in+");
+        } else if (!MakeSymbolicLink(folder / "in", folder / "in+")) {
+            std::cout << "no symbolic link that opening follows on this system\n";
+            continue;
+        }
+        EXPECT_EQ(RunConversion(folder / "in"), "I/O error 32");
+        EXPECT_EQ(ReadBytes(folder / "in"), "precious\n");
+    }
+}
+
+#ifndef _WIN32
+
 TEST_F(ConversionFailure, OutputOnAReadOnlyFileSystem)
 {
     TScratchMount mount("size=64k");
@@ -171,22 +186,6 @@ TEST_F(ConversionFailure, OutputOnAReadOnlyFileSystem)
     ASSERT_TRUE(mount.Remount("size=64k", true));
     EXPECT_EQ(RunConversion(mount / "in"), "File access denied");
     EXPECT_FALSE(Exists(mount / "in+"));
-}
-
-// An output name that reaches the input must never empty the input.
-TEST_F(ConversionFailure, OutputLinkedToTheInputLeavesTheInputUnchanged)
-{
-    for (const bool hardLink : {false, true}) {
-        SCOPED_TRACE(hardLink ? "hard link" : "symbolic link");
-        WriteBytes(folder / "in", "precious\n");
-        std::filesystem::remove(folder / "in+");
-        if (hardLink)
-            std::filesystem::create_hard_link(folder / "in", folder / "in+");
-        else
-            std::filesystem::create_symlink(folder / "in", folder / "in+");
-        EXPECT_EQ(RunConversion(folder / "in"), "I/O error 32");
-        EXPECT_EQ(ReadBytes(folder / "in"), "precious\n");
-    }
 }
 
 TEST_F(ConversionFailure, WriteRefusedByTheDevice)
@@ -245,24 +244,6 @@ TEST_F(ConversionFailure, RetryOfTheSameFileAfterAFullDiskSucceeds)
     ASSERT_TRUE(mount.Remount("size=1m", false));
     EXPECT_EQ(RunConversion(mount / "in"), "");
     EXPECT_TRUE(ReadBytes(mount / "in+") == expected);
-}
-
-// A config-like input whose output is far larger than the file-size limits below.
-std::string ManyLines()
-{
-    std::string input;
-    for (int index = 0; index < 400; ++index)
-        input += "# line " + std::to_string(index) + "  with  spaces\n";
-    return input;
-}
-
-// What the conversion of input makes, by a run that nothing disturbs.
-std::string ConvertedUndisturbed(const TTempFolder& folder, const std::string& input)
-{
-    WriteBytes(folder / "reference", input);
-    if (!RunConversion(folder / "reference").empty())
-        throw std::runtime_error("the undisturbed run failed");
-    return ReadBytes(folder / "reference+");
 }
 
 // Without root, on any file system: a size limit that is no multiple of 128 stops a write in the
@@ -477,5 +458,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, ConversionOnAFailingDisk, testing::Values(
     TFailingDiskCase{"WriteFailsPartWay", "write-fails-at=70000", 10},
     TFailingDiskCase{"WriteFailsAtClose", "write-fails-at=1000", 1}),
     [](const auto& info) { return info.param.Name; });
+
+#endif // not _WIN32
 
 } // namespace

@@ -244,7 +244,7 @@ TEST_F(LineFileWriting, HandsOverWholeBlocksAndTheRestAtClose)
 
 TEST_F(LineFileWriting, OnlyACharacterDeviceIsDrainedAtEveryLineEnd)
 {
-    for (const auto& [name, waiting] : {std::pair{"/dev/null"s, 0}, std::pair{folder / "out", 6}}) {
+    for (const auto& [name, waiting] : {std::pair{std::string(kNullDevice), 0}, std::pair{folder / "out", 6}}) {
         SCOPED_TRACE(name);
         Open(name);
         WriteLineText(file, "line");

@@ -3,7 +3,7 @@
 
 #include "platform/files/error_codes.h"
 #include "platform/files/system_file.h"
-#include "test_support.h"
+#include "test_support_posix.h"
 
 #include <gtest/gtest.h>
 

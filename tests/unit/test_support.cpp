@@ -1,16 +1,14 @@
 #include "test_support.h"
 
-#include <csignal>
+#include "conversion/conversion_run.h"
+#include "conversion/conversion_state.h"
+#include "platform/exceptions/exceptions.h"
+
 #include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
-#include <sys/mount.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 std::string Escaped(const std::string& bytes)
 {
@@ -39,87 +37,29 @@ std::string Escaped(const std::string& bytes)
     return text;
 }
 
-TScratchMount::TScratchMount(const std::string& options)
+std::string RunConversion(const std::string& chosen)
 {
-    mounted_ = geteuid() == 0 && mount("zamena-test", folder_.Path().c_str(), "tmpfs", 0, options.c_str()) == 0;
-}
-
-TScratchMount::~TScratchMount()
-{
-    if (mounted_)
-        umount2(folder_.Path().c_str(), MNT_DETACH);
-}
-
-bool TScratchMount::Remount(const std::string& options, bool readOnly)
-{
-    const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
-    return mount("zamena-test", folder_.Path().c_str(), "tmpfs", flags, options.c_str()) == 0;
-}
-
-TFaultyMount::TFaultyMount(const std::vector<std::string>& options)
-{
-#ifdef ZAMENA_FAULTFS
-    if (geteuid() != 0 || access("/dev/fuse", R_OK | W_OK) != 0)
-        return;
-    std::vector<std::string> arguments = {ZAMENA_FAULTFS, backing_.Path(), mountPoint_.Path()};
-    arguments.insert(arguments.end(), options.begin(), options.end());
-    server_ = fork();
-    if (server_ == 0) {
-        std::vector<char*> pointers;
-        for (std::string& argument : arguments)
-            pointers.push_back(argument.data());
-        pointers.push_back(nullptr);
-        execv(pointers[0], pointers.data());
-        _exit(127);
+    ChosenFileName = chosen;
+    try {
+        ConvertChosenFile();
+    } catch (const Exception& failure) {
+        return failure.Message();
     }
-    struct stat parent {};
-    stat(std::filesystem::path(mountPoint_.Path()).parent_path().c_str(), &parent);
-    for (int attempt = 0; attempt < 500 && !mounted_; ++attempt) {
-        struct stat mount {};
-        mounted_ = stat(mountPoint_.Path().c_str(), &mount) == 0 && mount.st_dev != parent.st_dev;
-        if (!mounted_)
-            usleep(10000);
-    }
-#else
-    (void)options;
-#endif
+    return "";
 }
 
-TFaultyMount::~TFaultyMount()
+std::string ManyLines()
 {
-    if (server_ <= 0)
-        return;
-    if (mounted_)
-        umount2(mountPoint_.Path().c_str(), 0);
-    else
-        kill(server_, SIGTERM);
-    waitpid(server_, nullptr, 0);
+    std::string input;
+    for (int index = 0; index < 400; ++index)
+        input += "# line " + std::to_string(index) + "  with  spaces\n";
+    return input;
 }
 
-int RunInChild(const std::string& folder, const std::string& stdinPath, const std::function<int()>& body)
+std::string ConvertedUndisturbed(const TTempFolder& folder, const std::string& input)
 {
-    const pid_t child = fork();
-    if (child < 0)
-        throw std::runtime_error("fork failed");
-    if (child == 0) {
-        close(STDIN_FILENO);
-        if (!stdinPath.empty() && open(stdinPath.c_str(), O_RDONLY) != STDIN_FILENO)
-            _exit(90);
-        if (chdir(folder.c_str()) != 0)
-            _exit(91);
-        alarm(10);
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-bool LimitFileSize(unsigned long bytes)
-{
-    struct rlimit limit {};
-    if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
-        return false;
-    limit.rlim_cur = bytes;
-    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    WriteBytes(folder / "reference", input);
+    if (!RunConversion(folder / "reference").empty())
+        throw std::runtime_error("the undisturbed run failed");
+    return ReadBytes(folder / "reference+");
 }

@@ -1,65 +1,39 @@
 #pragma once
 
-// Helpers of the unit tests alone: a size-limited or
-// read-only tmpfs where the machine lets root mount one, and running code in a child process
-// with its own standard input. The temporary folders, file reads and writes and the lead-byte
-// guard that the benchmark uses too come from the shared test helpers.
+// Small helpers of the unit tests on every platform: the print of a table case's bytes, symbolic
+// links, conversion runs, the null device and a count of the open handles. The temporary folders,
+// whole-file reads and writes and the lead-byte guard, which the benchmark uses too, come from the
+// shared test helpers; the helpers that only one platform has are in test_support_posix.h and
+// test_support_win32.h.
 
 #include "tests/support/test_helpers.h"
 
-#include <functional>
+#include <cstddef>
 #include <string>
 
 // The bytes between quotes as a C++ literal would write them (\r, \n, \0, \xHH), for the print
 // of a table case.
 std::string Escaped(const std::string& bytes);
 
-// A tmpfs mounted on a temporary folder, unmounted when the object goes. Mounting needs root;
-// Mounted() says whether it worked, so a test can skip where it did not.
-class TScratchMount {
-public:
-    explicit TScratchMount(const std::string& options);
-    ~TScratchMount();
-    TScratchMount(const TScratchMount&) = delete;
-    TScratchMount& operator=(const TScratchMount&) = delete;
+// A symbolic link at link that leads to target; false where the platform makes none that opening
+// a file follows (Wine's are files of their own).
+bool MakeSymbolicLink(const std::string& target, const std::string& link);
 
-    bool Mounted() const { return mounted_; }
-    bool Remount(const std::string& options, bool readOnly);
-    std::string operator/(const std::string& name) const { return folder_ / name; }
+// The message of the failure that a conversion run of chosen raised, or "" when it succeeded.
+std::string RunConversion(const std::string& chosen);
 
-private:
-    TTempFolder folder_;
-    bool mounted_ = false;
-};
+// A config-like input whose output is far larger than a few blocks.
+std::string ManyLines();
 
-// The failing file system of the tests (tests/faultfs) mounted over a fresh backing folder, with
-// its options ("read-fails-at=N", "write-fails-at=N"), unmounted when the object goes. It has no
-// locks. Mounting needs root and FUSE; Mounted() says whether it worked.
-class TFaultyMount {
-public:
-    explicit TFaultyMount(const std::vector<std::string>& options = {});
-    ~TFaultyMount();
-    TFaultyMount(const TFaultyMount&) = delete;
-    TFaultyMount& operator=(const TFaultyMount&) = delete;
+// What the conversion of input makes, by a run that nothing disturbs (in folder).
+std::string ConvertedUndisturbed(const TTempFolder& folder, const std::string& input);
 
-    bool Mounted() const { return mounted_; }
-    std::string operator/(const std::string& name) const { return mountPoint_ / name; }
-    // The same file in the backing folder, where no fault reaches it.
-    std::string Backing(const std::string& name) const { return backing_ / name; }
+// Converts standard input into "+" in a process of its own, whose current folder is folder and
+// whose standard input is the file stdinPath. Returns 0 when the run succeeded.
+int ConvertStandardInputInChild(const std::string& folder, const std::string& stdinPath);
 
-private:
-    TTempFolder backing_;
-    TTempFolder mountPoint_;
-    int server_ = -1;
-    bool mounted_ = false;
-};
+// The name of the device that takes every write and reads as empty.
+extern const char* const kNullDevice;
 
-// Runs body in a forked child whose standard input is the file stdinPath ("" leaves it closed)
-// and whose current folder is folder. Returns what body returned (the child's exit status), or
-// 128 and the signal's number when a signal ended it. A child that runs longer than ten seconds
-// is ended by SIGALRM, so a test of something that used to hang fails instead of hanging.
-int RunInChild(const std::string& folder, const std::string& stdinPath, const std::function<int()>& body);
-
-// Sets the process's file-size limit; writes past it fail with EFBIG where SIGXFSZ is ignored
-// (the file services ignore it). For use inside RunInChild.
-bool LimitFileSize(unsigned long bytes);
+// How many files (descriptors, handles) the process holds open now.
+size_t OpenHandleCount();
