@@ -131,6 +131,18 @@ int TruncateTo(int fd, off_t length)
     return 0;
 }
 
+// Empties an output that holds bytes. One that was just created, or was empty already, is left
+// alone: some file systems (ext4) flush a file that was cut to zero when it is closed, a wait
+// for the whole output that a file that never held bytes does not need. Its size is asked once
+// this handle holds the lock, so that no other writer can have filled it in between.
+int EmptyUnlessEmpty(int fd)
+{
+    struct stat status;
+    if (fstat(fd, &status) != 0)
+        return ErrorCodeFromErrno(errno);
+    return status.st_size == 0 ? 0 : TruncateTo(fd, 0);
+}
+
 // Takes what a FIFO opened for reading already holds, while the descriptor does not wait: no
 // byte and no writer is a FIFO that nobody writes, which would otherwise read as an empty input.
 int TakeWaitingBytes(TSystemFile& file)
@@ -183,7 +195,7 @@ int PrepareDescriptor(TSystemFile& file)
         return 0;
     if (const int code = LockWholeFile(file))
         return code;
-    return file.open.access == TFileAccess::Write ? TruncateTo(file.fd, 0) : 0;
+    return file.open.access == TFileAccess::Write ? EmptyUnlessEmpty(file.fd) : 0;
 }
 
 int WriteWhole(int fd, const char* bytes, size_t size)
