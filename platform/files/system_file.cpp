@@ -45,6 +45,7 @@ struct TSystemFile final : TCachedStorage {
 
     // Read-ahead and gathering, for regular files (and read-ahead for FIFOs); null otherwise.
     std::unique_ptr<TFileCache> cache;
+    bool regular = false;
     int pendingError = 0;  // standard input: a failure told at the next read
 };
 
@@ -182,6 +183,7 @@ int PrepareDescriptor(TSystemFile& file)
     if (SharesWithAnOpenFile(file.open))
         return ErrorCode::SharingViolation;
     const bool regular = S_ISREG(status.st_mode);
+    file.regular = regular;
     const bool readFifo = S_ISFIFO(status.st_mode) && file.open.access == TFileAccess::Read;
     if (!regular && !readFifo)
         file.cache.reset();
@@ -415,3 +417,9 @@ int CloseSystemFile(THandle handle)
 }
 
 TFileType SystemFileType(THandle handle) { return TypeOfDescriptor(handle->fd); }
+
+TFileCache* DirectCache(THandle handle, TCachedStorage*& storage)
+{
+    storage = handle;
+    return handle->regular && !handle->standard ? handle->cache.get() : nullptr;
+}
