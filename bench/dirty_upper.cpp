@@ -43,10 +43,15 @@ __attribute__((constructor)) void DirtyAtStart() { DirtyUpperHalves(); }
 
 // "yes" or "no" from the processor's record of which register states are in use (XGETBV with
 // ECX 1), "unknown" where it keeps none.
+// The processor is asked once: CPUID traps to the hypervisor in a virtual machine, and a check
+// at every read and write call would weigh on the very times it sits beside.
 const char* UpperHalvesInUse()
 {
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    if (__get_cpuid_count(0xD, 1, &eax, &ebx, &ecx, &edx) == 0 || (eax & 4) == 0)
+    static const bool known = [] {
+        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+        return __get_cpuid_count(0xD, 1, &eax, &ebx, &ecx, &edx) != 0 && (eax & 4) != 0;
+    }();
+    if (!known)
         return "unknown";
     unsigned low = 0, high = 0;
     asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(1));
