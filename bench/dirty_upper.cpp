@@ -3,9 +3,12 @@
 // may leave them: its constructor executes vpcmpeqd on the ymm registers before main runs. Built
 // with ZAMENA_DIRTY_AGAIN it also dirties them again after every read and write call, so once
 // per 64 KiB block of the file layer; a fix that cleans the state once per run does not hold up
-// against that. At exit it says on standard error how often it dirtied them and whether they are
-// still dirty, so that a preload that was never reached, or whose state something cleaned, shows
-// as such. Needs a processor with AVX2.
+// against that, and it counts the calls that found the state still dirty from the call before:
+// a conversion that cleans it per line meets almost every call clean, one that does not meets
+// every call dirty, whether or not this processor charges for the switches. At exit it says on
+// standard error how often it dirtied them, how many calls found them dirty, and whether they
+// are still dirty, so that a preload that was never reached, or whose state something cleaned,
+// shows as such. Needs a processor with AVX2.
 
 #include <cpuid.h>
 #include <cstdio>
@@ -15,6 +18,10 @@
 namespace {
 
 unsigned long dirtied = 0;
+#ifdef ZAMENA_DIRTY_AGAIN
+unsigned long calls = 0;
+unsigned long foundDirty = 0;
+#endif
 
 // vpcmpeqd of a register with itself sets all its bits. Some processors keep one dirty flag for
 // all registers, others track each register: a VEX instruction that writes xmm0 alone may clean
@@ -36,10 +43,15 @@ __attribute__((constructor)) void DirtyAtStart() { DirtyUpperHalves(); }
 
 // "yes" or "no" from the processor's record of which register states are in use (XGETBV with
 // ECX 1), "unknown" where it keeps none.
+// The processor is asked once: CPUID traps to the hypervisor in a virtual machine, and a check
+// at every read and write call would weigh on the very times it sits beside.
 const char* UpperHalvesInUse()
 {
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    if (__get_cpuid_count(0xD, 1, &eax, &ebx, &ecx, &edx) == 0 || (eax & 4) == 0)
+    static const bool known = [] {
+        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+        return __get_cpuid_count(0xD, 1, &eax, &ebx, &ecx, &edx) != 0 && (eax & 4) != 0;
+    }();
+    if (!known)
         return "unknown";
     unsigned low = 0, high = 0;
     asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(1));
@@ -49,7 +61,12 @@ const char* UpperHalvesInUse()
 __attribute__((destructor)) void TellHowOften()
 {
     const char* const inUse = UpperHalvesInUse();
+#ifdef ZAMENA_DIRTY_AGAIN
+    std::fprintf(stderr, "upper halves dirtied %lu times, found dirty at %lu of %lu read/write calls, "
+                 "still dirty at exit: %s\n", dirtied, foundDirty, calls, inUse);
+#else
     std::fprintf(stderr, "upper halves dirtied %lu times, still dirty at exit: %s\n", dirtied, inUse);
+#endif
 }
 
 #ifdef ZAMENA_DIRTY_AGAIN
@@ -68,6 +85,8 @@ Function Next(const char* name)
     extern "C" result name parameters                                             \
     {                                                                             \
         static const auto next = Next<result(*) parameters>(#name);               \
+        ++calls;                                                                  \
+        foundDirty += UpperHalvesInUse()[0] == 'y' ? 1 : 0;                       \
         const result value = next arguments;                                      \
         DirtyUpperHalves();                                                       \
         return value;                                                             \

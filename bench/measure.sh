@@ -4,7 +4,8 @@
 # file dialog, "Заменить" pressed with xdotool), the conversion child that converts without a
 # window, two 64 KiB floors, perl and GNU sed; then the peak memory of a large input, and single
 # long lines of growing length. Every output is compared byte for byte with a reference, and the
-# exit code is 1 when one differs. Speeds are reported against their targets, never asserted.
+# exit code is 1 when one differs, or when the conversion leaves the vector registers' upper
+# halves dirty (a state, not a speed). Speeds are reported against their targets, never asserted.
 #
 # The program is timed from outside, as it reads no environment and has no benchmark mode: from
 # the key press to the process's exit, less the same for an empty input in the same round, which
@@ -290,12 +291,24 @@ echo "  Linear time shows as the same ns/byte at every length of a kind."
 if [[ $dirty_upper_state == yes ]]; then
     printf '\nThe dirtying preloads reported: "%s" and "%s".\n' "$(tail -n 1 "$E2E_WORK/dirty.log")" \
         "$(tail -n 1 "$E2E_WORK/again.log")"
+    # Whether the conversion cleans the state that something else dirtied, told apart from
+    # whether this processor charges for it: the read and write calls of a conversion that
+    # cleans it per line find it clean, bar the few that follow another call in the same line.
+    read -r found calls < <(sed -nE 's/.*found dirty at ([0-9]+) of ([0-9]+) .*/\1 \2/p' "$E2E_WORK/again.log")
+    if ((found * 10 > calls)); then
+        printf 'PENALTY: the conversion leaves the upper halves dirty (%d of %d calls found them so);\n' \
+            "$found" "$calls"
+        echo "processors that charge for the switch to legacy SSE code pay it throughout the run."
+        failures=$((failures + 1))
+    else
+        printf 'The conversion cleans the upper halves: %d of %d calls found them dirty.\n' "$found" "$calls"
+    fi
 else
     printf '\nThe processor has no AVX2: the rows with the upper halves dirty were not run.\n'
 fi
 if ((failures == 0)); then
-    printf '\nAll output checks passed.\n'
+    printf '\nAll checks passed.\n'
 else
-    printf '\n%d OUTPUT CHECKS FAILED (listed above on standard error).\n' "$failures"
+    printf '\n%d CHECKS FAILED (listed above).\n' "$failures"
     exit 1
 fi

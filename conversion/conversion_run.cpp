@@ -3,25 +3,127 @@
 #include "conversion_state.h"
 #include "rewrite_line.h"
 #include "platform/files/io_error.h"
+#include "platform/text/byte_search.h"
 
+#include <cstddef>
+#include <cstring>
 #include <new>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace {
+
+#if defined(__x86_64__) || defined(__i386__)
+// Code elsewhere in the process (the window toolkit, the C library's AVX-512 string routines)
+// may leave the upper halves of the vector registers in use, and nothing is bound to clean them.
+// On many processors every switch between that state and the legacy SSE code of this program
+// then costs a transition of hundreds of cycles, met on every call into the C library: a run
+// paid for it twice over. Cleaning them at the start of every pass of the line loop (a line, or
+// a run of lines on the direct route) keeps the loop free of it whatever dirtied them meanwhile
+// (a read, a write); vzeroupper costs a cycle or so.
+__attribute__((target("avx"))) void CleanUpperHalvesWithAvx() { _mm256_zeroupper(); }
+
+void CleanUpperHalves()
+{
+    static const bool hasAvx = __builtin_cpu_supports("avx");
+    if (hasAvx)
+        CleanUpperHalvesWithAvx();
+}
+#else
+void CleanUpperHalves() {}
+#endif
+
+constexpr char kCR = '\r';
+constexpr char kLF = '\n';
+constexpr char kEndOfInput = 26;
+
+// The direct route, for the lines that lie whole in a regular file's read-ahead, end in LF or
+// CR LF there and hold no lone CR, NUL or byte 26: as many of them as the output's room takes
+// are rewritten where they are gathered for the output, with their line ends, in one pass with
+// no call per line; the bytes that come out, and the whole blocks handed over, are the same as by
+// the record's operations. False, with nothing consumed, when the first line is not one of them
+// (it crosses the end of the read-ahead, say); the record's operations convert it.
+bool ConvertLinesDirectly()
+{
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    if (!DirectInput(SourceText, begin, end))
+        return false;
+    char* const out = DirectOutput(TargetText);
+    if (!out)
+        return false;
+    const char* line = begin;
+    size_t written = 0;
+    for (;;) {
+        // The line, a byte after it to read, and two line ends must fit.
+        const size_t room = kDirectOutputRoom - written;
+        if (room <= 5)
+            break;
+        const char* const limit = static_cast<size_t>(end - line) > room - 5 ? line + (room - 5) : end;
+        const char* const stop = FindFirstOf<kLF, kCR, kEndOfInput, '\0'>(line, limit);
+        size_t lineEnd;
+        if (stop != limit && *stop == kLF)
+            lineEnd = 1;
+        else if (stop + 1 < limit && *stop == kCR && stop[1] == kLF)
+            lineEnd = 2;
+        else
+            break;
+        const size_t length = static_cast<size_t>(stop - line);
+        char* const text = out + written;
+        if (length > 0) {
+            std::memcpy(text, line, length);
+            text[length] = '\0';
+            const size_t size = RewriteLineText(text, length);
+            std::memcpy(text + size, "\r\n\r\n", 4);
+            written += size + 4;
+        } else {
+            std::memcpy(text, "\r\n", 2);
+            written += 2;
+        }
+        line = stop + lineEnd;
+    }
+    if (line == begin)
+        return false;
+    TakeDirectInput(SourceText, static_cast<size_t>(line - begin));
+    AddDirectOutput(TargetText, written);
+    return true;
+}
+
+// Whether the input has ended, as AtEndOfInput says, without a call while the read-ahead
+// holds the answer.
+bool AtEnd()
+{
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    if (DirectInput(SourceText, begin, end) && begin != end)
+        return *begin == kEndOfInput;
+    const bool atEnd = AtEndOfInput(SourceText);
+    CheckIoError();
+    return atEnd;
+}
 
 void ConvertLines()
 {
     for (;;) {
-        ReadLineText(SourceText, CurrentLine);
-        SkipLineEnd(SourceText);
-        CheckIoError();
-        RewriteLine();
-        WriteLineText(TargetText, CurrentLine);
-        WriteLineEnd(TargetText);
-        CheckIoError();
-        const bool atEnd = AtEndOfInput(SourceText);
-        CheckIoError();
-        if (atEnd)
+        CleanUpperHalves();
+        if (ConvertLinesDirectly()) {
+            CheckIoError();
+        } else {
+            ReadLineText(SourceText, CurrentLine);
+            SkipLineEnd(SourceText);
+            CheckIoError();
+            RewriteLine();
+            EndDirectOutput(TargetText);
+            WriteLineText(TargetText, CurrentLine);
+            WriteLineEnd(TargetText);
+            CheckIoError();
+        }
+        if (AtEnd()) {
+            EndDirectOutput(TargetText);
             return;
+        }
     }
 }
 

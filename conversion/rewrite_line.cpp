@@ -127,12 +127,10 @@ void MoveBytes(char* to, const char* from, size_t count)
         to[i] = from[i];
 }
 
-// Rewrites the line in place; the result is never longer. The byte after the line must be
-// readable, as a string's terminator is.
-void RewriteInPlace(std::string& line, const TLeadByteRules& rules)
+// Rewrites the line in place and returns its new length; the result is never longer. The byte
+// after the line must be readable, as a string's terminator is.
+size_t RewriteInPlace(char* const text, const size_t size, const TLeadByteRules& rules)
 {
-    char* const text = line.data();
-    const size_t size = line.size();
     size_t read = 0;
     size_t written = 0;
     bool semicolonLast = false;  // the last character written is a ";" that a "#" became
@@ -175,10 +173,18 @@ void RewriteInPlace(std::string& line, const TLeadByteRules& rules)
             semicolonLast = false;
         }
     }
-    line.resize(written);
+    return written;
 }
 
 } // namespace
+
+size_t RewriteLineText(char* text, size_t size)
+{
+    const TLeadByteRules& rules = LeadByteRules(LeadBytes());
+    assert(rules.OnePass && "every code page's lead bytes lie above the bytes of the rules");
+    assert((FindFirstOf<'\0', '\r', '\n'>(text, text + size) == text + size) && "a line without line ends or NUL");
+    return RewriteInPlace(text, size, rules);
+}
 
 void RewriteLine()
 {
@@ -196,7 +202,7 @@ void RewriteLine()
     // line or the new one.
     line.reserve(length + 2);
     line.resize(length);
-    RewriteInPlace(line, rules);
+    line.resize(RewriteInPlace(line.data(), length, rules));
     line += "\r\n";
 }
 

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <utility>
 
-TFileCache::TFileCache() : bytes_(std::make_unique<char[]>(kSize)) {}
+// Room behind a full gather area for a direct write and the waiting bytes before it.
+TFileCache::TFileCache() : bytes_(std::make_unique<char[]>(kSize + kDirectRoom + kBlock)) {}
 
 int TFileCache::Read(TCachedStorage& storage, char* buffer, int size, int& count)
 {
@@ -82,4 +83,46 @@ int TFileCache::WriteGathered(TCachedStorage& storage)
     end_ = 0;
     blockCount_ = 0;
     return code;
+}
+
+bool TFileCache::GiveBack(int count)
+{
+    if (count > position_)
+        return false;
+    position_ -= count;
+    return true;
+}
+
+// Each whole block is handed over as Gather takes one, failure first: what reaches the file,
+// and when a failure is told, are the same as for blocks handed over by Write.
+int TFileCache::AddWaiting(TCachedStorage& storage, int count)
+{
+    waiting_ += count;
+    while (waiting_ >= kBlock) {
+        if (const int code = std::exchange(pendingError_, 0)) {
+            waiting_ = 0;  // the refused block and what followed it are dropped
+            return code;
+        }
+        end_ += kBlock;
+        waiting_ -= kBlock;
+        blockEnds_[blockCount_++] = end_;
+        if (end_ == kSize || blockCount_ == kMaxBlocks) {
+            const int written = end_;
+            pendingError_ = WriteGathered(storage);
+            std::memmove(bytes_.get(), bytes_.get() + written, static_cast<size_t>(waiting_));
+        }
+    }
+    return 0;
+}
+
+int TFileCache::TakeWaiting(char* bytes)
+{
+    std::memcpy(bytes, bytes_.get() + end_, static_cast<size_t>(waiting_));
+    return std::exchange(waiting_, 0);
+}
+
+void TFileCache::PutWaiting(const char* bytes, int count)
+{
+    std::memcpy(bytes_.get() + end_ + waiting_, bytes, static_cast<size_t>(count));
+    waiting_ += count;
 }

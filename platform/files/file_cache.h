@@ -50,8 +50,28 @@ public:
     // Writes out what is gathered, or tells the failure still untold.
     int Flush(TCachedStorage& storage);
 
+    // Direct access, for a caller that reads lines where they were read ahead and writes its
+    // output behind the gathered blocks, with no copy in between. Reading: the bytes read ahead
+    // and not yet handed out; Skip hands count of them out without a copy; GiveBack takes back
+    // the last count bytes handed out, which the caller did not use, where they are still here.
+    const char* AheadBegin() const { return bytes_.get() + position_; }
+    const char* AheadEnd() const { return bytes_.get() + end_; }
+    void Skip(int count) { position_ += count; }
+    bool GiveBack(int count);
+    // Writing: bytes written at WaitingEnd (at most kDirectRoom at a time) wait behind the
+    // gathered ones, as they would in a caller's 128-byte buffer, until AddWaiting hands over
+    // each whole 128-byte block of them as Write would (a failure is told at the hand-over, as
+    // by Write). Fewer than 128 stay waiting: Flush does not write them, and TakeWaiting moves
+    // them out to the caller again, PutWaiting in.
+    static constexpr int kDirectRoom = 16 * 1024;
+    static constexpr int kBlock = 128;
+    char* WaitingEnd() { return bytes_.get() + end_ + waiting_; }
+    int AddWaiting(TCachedStorage& storage, int count);
+    int TakeWaiting(char* bytes);
+    void PutWaiting(const char* bytes, int count);
+
 private:
-    static constexpr int kMaxBlocks = kSize / 128;
+    static constexpr int kMaxBlocks = kSize / kBlock;
 
     int Gather(TCachedStorage& storage, const char* bytes, int size);
     int WriteGathered(TCachedStorage& storage);
@@ -59,6 +79,7 @@ private:
     std::unique_ptr<char[]> bytes_;
     int position_ = 0;  // reading: next byte to hand out
     int end_ = 0;       // reading: bytes read ahead; writing: bytes gathered
+    int waiting_ = 0;   // writing: bytes behind the gathered ones, not yet handed over
     // Writing: where each gathered block ends, to cut a failed write back to whole blocks, and
     // the length of what has reached the file.
     std::array<int, kMaxBlocks> blockEnds_{};

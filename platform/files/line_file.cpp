@@ -1,6 +1,7 @@
 #include "line_file.h"
 
 #include "error_codes.h"
+#include "file_cache.h"
 #include "io_error.h"
 #include "platform/text/byte_search.h"
 
@@ -18,6 +19,15 @@ constexpr char kEndOfInput = 26;  // Ctrl-Z
 constexpr int kEnd = -1;          // TakeByte's "no byte": the end of the input
 
 void Fail(int code) { PendingIoError = code; }
+
+static_assert(kDirectOutputRoom == TFileCache::kDirectRoom);
+static_assert(kLineFileBufferSize == TFileCache::kBlock);
+
+TFileCache* CacheOf(const TLineFile& file, TCachedStorage*& storage)
+{
+    storage = nullptr;
+    return file.Handle ? DirectCache(file.Handle, storage) : nullptr;
+}
 
 // Transfer for reading. A broken pipe is how the Windows file services say that a pipe's writer
 // has finished; a POSIX read tells the end with a count of 0.
@@ -342,4 +352,63 @@ int AbandonLineFile(TLineFile& file)
         return 0;
     file.BufferPosition = 0;
     return CloseHandle(file);
+}
+
+bool DirectInput(TLineFile& file, const char*& begin, const char*& end)
+{
+    if (file.State != TLineFileState::Reading)
+        return false;
+    TCachedStorage* storage = nullptr;
+    TFileCache* const cache = CacheOf(file, storage);
+    if (!cache)
+        return false;
+    // The record's buffer holds the last bytes the cache handed out, unless it holds the end of
+    // the input that Refill put there.
+    if (const int unread = file.BufferEnd - file.BufferPosition) {
+        if (!cache->GiveBack(unread))
+            return false;
+        file.BufferPosition = 0;
+        file.BufferEnd = 0;
+    }
+    begin = cache->AheadBegin();
+    end = cache->AheadEnd();
+    return true;
+}
+
+void TakeDirectInput(TLineFile& file, size_t count)
+{
+    TCachedStorage* storage = nullptr;
+    CacheOf(file, storage)->Skip(static_cast<int>(count));
+}
+
+char* DirectOutput(TLineFile& file)
+{
+    if (file.State != TLineFileState::Writing)
+        return nullptr;
+    TCachedStorage* storage = nullptr;
+    TFileCache* const cache = CacheOf(file, storage);
+    if (!cache)
+        return nullptr;
+    if (file.BufferPosition > 0) {
+        cache->PutWaiting(file.Buffer, file.BufferPosition);
+        file.BufferPosition = 0;
+    }
+    return cache->WaitingEnd();
+}
+
+void AddDirectOutput(TLineFile& file, size_t count)
+{
+    TCachedStorage* storage = nullptr;
+    TFileCache* const cache = CacheOf(file, storage);
+    if (const int code = cache->AddWaiting(*storage, static_cast<int>(count)))
+        Fail(code);
+}
+
+void EndDirectOutput(TLineFile& file)
+{
+    if (file.State != TLineFileState::Writing)
+        return;
+    TCachedStorage* storage = nullptr;
+    if (TFileCache* const cache = CacheOf(file, storage))
+        file.BufferPosition += cache->TakeWaiting(file.Buffer + file.BufferPosition);
 }

@@ -69,3 +69,28 @@ void CloseLineFile(TLineFile& file);
 // failed and gives up the file as it stands. Returns the close code, which the caller may drop
 // in favour of the failure it is already reporting; PendingIoError is not touched.
 int AbandonLineFile(TLineFile& file);
+
+// Direct access, for a run that converts the lines lying whole in a regular file's read-ahead
+// straight into the output's gather area, with no copy and no call per line. Whichever way a
+// byte goes, the record's accounting holds: an unread input byte is either in the record's
+// buffer or in the read-ahead, a waiting output byte (past the last whole 128-byte block of the
+// output) either in the record's buffer or behind the gathered blocks, and only whole blocks are
+// handed over; so a failure leaves on disk exactly what the record's own operations would.
+// A file without direct access (a pipe, a device, a standard stream) has only those.
+constexpr size_t kDirectOutputRoom = 16 * 1024;
+
+// The unread input in the read-ahead, once the bytes in the record's buffer went back there;
+// false where the file has no direct access or they cannot go back (at the end of the input).
+// An empty range: the read-ahead is used up, and the record's operations read on.
+bool DirectInput(TLineFile& file, const char*& begin, const char*& end);
+// Consumes count bytes of what DirectInput gave.
+void TakeDirectInput(TLineFile& file, size_t count);
+// Room for up to kDirectOutputRoom bytes of output, behind the waiting bytes, which move there
+// from the record's buffer; null where the file has no direct access.
+char* DirectOutput(TLineFile& file);
+// Adds count bytes written at DirectOutput, handing over each whole block; a failure is
+// pending, as for WriteLineText.
+void AddDirectOutput(TLineFile& file, size_t count);
+// Moves the waiting bytes back into the record's buffer, for the record's own operations and
+// CloseLineFile.
+void EndDirectOutput(TLineFile& file);

@@ -45,6 +45,7 @@ struct TSystemFile final : TCachedStorage {
 
     // Read-ahead and gathering, for regular files (and read-ahead for FIFOs); null otherwise.
     std::unique_ptr<TFileCache> cache;
+    bool regular = false;
     int pendingError = 0;  // standard input: a failure told at the next read
 };
 
@@ -131,6 +132,18 @@ int TruncateTo(int fd, off_t length)
     return 0;
 }
 
+// Empties an output that holds bytes. One that was just created, or was empty already, is left
+// alone: some file systems (ext4) flush a file that was cut to zero when it is closed, a wait
+// for the whole output that a file that never held bytes does not need. Its size is asked once
+// this handle holds the lock, so that no other writer can have filled it in between.
+int EmptyUnlessEmpty(int fd)
+{
+    struct stat status;
+    if (fstat(fd, &status) != 0)
+        return ErrorCodeFromErrno(errno);
+    return status.st_size == 0 ? 0 : TruncateTo(fd, 0);
+}
+
 // Takes what a FIFO opened for reading already holds, while the descriptor does not wait: no
 // byte and no writer is a FIFO that nobody writes, which would otherwise read as an empty input.
 int TakeWaitingBytes(TSystemFile& file)
@@ -170,6 +183,7 @@ int PrepareDescriptor(TSystemFile& file)
     if (SharesWithAnOpenFile(file.open))
         return ErrorCode::SharingViolation;
     const bool regular = S_ISREG(status.st_mode);
+    file.regular = regular;
     const bool readFifo = S_ISFIFO(status.st_mode) && file.open.access == TFileAccess::Read;
     if (!regular && !readFifo)
         file.cache.reset();
@@ -183,7 +197,7 @@ int PrepareDescriptor(TSystemFile& file)
         return 0;
     if (const int code = LockWholeFile(file))
         return code;
-    return file.open.access == TFileAccess::Write ? TruncateTo(file.fd, 0) : 0;
+    return file.open.access == TFileAccess::Write ? EmptyUnlessEmpty(file.fd) : 0;
 }
 
 int WriteWhole(int fd, const char* bytes, size_t size)
@@ -405,3 +419,9 @@ int CloseSystemFile(THandle handle)
 }
 
 TFileType SystemFileType(THandle handle) { return TypeOfDescriptor(handle->fd); }
+
+TFileCache* DirectCache(THandle handle, TCachedStorage*& storage)
+{
+    storage = handle;
+    return handle->regular && !handle->standard ? handle->cache.get() : nullptr;
+}

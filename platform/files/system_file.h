@@ -67,3 +67,11 @@ int WriteSystemFile(THandle handle, const char* buffer, int size);
 int CloseSystemFile(THandle handle);
 
 TFileType SystemFileType(THandle handle);
+
+class TFileCache;
+class TCachedStorage;
+
+// The cache of a regular file opened by name, and the file under it, for a caller that reads
+// and writes in the cache itself (file_cache.h); null for every other kind of file and for the
+// standard streams, which keep to the calls above.
+TFileCache* DirectCache(THandle handle, TCachedStorage*& storage);

@@ -338,3 +338,10 @@ TFileType SystemFileType(THandle handle)
         return TFileType::Unknown;
     }
 }
+
+// The direct route is not open to Win32 handles yet: every file goes through the record.
+TFileCache* DirectCache(THandle handle, TCachedStorage*& storage)
+{
+    storage = handle;
+    return nullptr;
+}

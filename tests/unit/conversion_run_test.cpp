@@ -40,6 +40,27 @@ struct TConversionCase {
     std::string Output;
 };
 
+// Lines of 127 bytes and their LF, so that 512 of them fill one 64 KiB read-ahead block exactly;
+// no rule touches them.
+std::string WholeBlocks(int lines)
+{
+    std::string text;
+    for (int i = 0; i < lines; ++i)
+        text += std::string(127, 'x') + "\n";
+    return text;
+}
+
+std::string WholeBlocksConverted(int lines)
+{
+    std::string text;
+    for (int i = 0; i < lines; ++i)
+        text += std::string(127, 'x') + "\r\n\r\n";
+    return text;
+}
+
+// A named regular file goes the direct route through the read-ahead and the gather area,
+// standard input the record's operations alone: each case runs both ways. The later cases sit
+// where the direct route hands over to the record's operations.
 const TConversionCase kConversionCases[] = {
     {"EmptyInput", "", "\r\n"},
     {"NoFinalLineEnd", "abc", "abc\r\n\r\n"},
@@ -57,6 +78,16 @@ const TConversionCase kConversionCases[] = {
     {"CommentsAndPaths", "# key = value\n#  x ;/usr\n;; /a;/b\n",
      ";key = value\r\n\r\n;x /usr\r\n\r\n;; /a/b\r\n\r\n"},
     {"HighBytesPassUnchanged", "\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB\n", "\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB\r\n\r\n"},
+    {"LoneCrNulAndEmptyLinesAmongOthers", "a\n\nb\rc\nd\0e\r\n#f\n\r\n"s,
+     "a\r\n\r\n\r\nbc\r\n\r\nd\r\n\r\n;f\r\n\r\n\r\n"},
+    {"LineEndsWithTheReadAhead", WholeBlocks(512) + "#z", WholeBlocksConverted(512) + ";z\r\n\r\n"},
+    {"CrLfAcrossTheReadAhead", WholeBlocks(511) + std::string(127, 'y') + "\r\n#z\n",
+     WholeBlocksConverted(511) + std::string(127, 'y') + "\r\n\r\n;z\r\n\r\n"},
+    {"LineAcrossTheReadAhead", WholeBlocks(511) + std::string(200, 'y') + "\n#z\n",
+     WholeBlocksConverted(511) + std::string(200, 'y') + "\r\n\r\n;z\r\n\r\n"},
+    {"ByteTwentySixOpensTheNextReadAhead", WholeBlocks(512) + "\x1A" "more\n", WholeBlocksConverted(512)},
+    {"LineLongerThanTheDirectRoom", "#a\n" + std::string(40000, 'y') + "\n#b\n",
+     ";a\r\n\r\n" + std::string(40000, 'y') + "\r\n\r\n;b\r\n\r\n"},
 };
 
 void PrintTo(const TConversionCase& c, std::ostream* out)
@@ -266,6 +297,39 @@ TEST_F(ConversionFailure, FileSizeLimitLeavesWholeBlocksAndARetrySucceeds)
     EXPECT_EQ(ReadBytes(folder / "in"), input);
 }
 
+// A file-size limit at and around the 128-byte blocks and the 64 KiB gathered writes: the output
+// holds exactly the whole blocks below the limit, whether the lines went the direct route (a
+// named file) or through the record's operations (standard input).
+class ConversionPastAFileSizeLimit : public testing::TestWithParam<unsigned long> {};
+
+TEST_P(ConversionPastAFileSizeLimit, LeavesTheSameWholeBlocksOnBothRoutes)
+{
+    TTempFolder folder;
+    std::string input;
+    for (int copy = 0; copy < 16; ++copy)
+        input += ManyLines();
+    const std::string expected = ConvertedUndisturbed(folder, input);
+    ASSERT_GT(expected.size(), 140000u);
+    const unsigned long limit = GetParam();
+    const std::string kept = expected.substr(0, limit / 128 * 128);
+    WriteBytes(folder / "in", input);
+    const int status = RunInChild(folder.Path(), folder / "in", [&] {
+        if (!LimitFileSize(limit))
+            return 1;
+        if (RunConversion(folder / "in") != "I/O error 223")
+            return 2;
+        if (ReadBytes(folder / "in+") != kept)
+            return 3;
+        if (RunConversion("") != "I/O error 223")
+            return 4;
+        return ReadBytes("+") == kept ? 0 : 5;
+    });
+    EXPECT_EQ(status, 0) << "1: limit not set, 2 and 3: direct route, 4 and 5: record's route";
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, ConversionPastAFileSizeLimit,
+                         testing::Values(127, 128, 129, 255, 65535, 65536, 65537, 65536 + 128, 131071, 131072));
+
 // Regression: a retry on standard input went on where the failed run's read-ahead had stopped,
 // wrote an output that began in the middle of a line and reported success.
 TEST_F(ConversionFailure, RetryOnStandardInputConvertsItWholeAgain)
@@ -453,10 +517,33 @@ TEST_P(ConversionOnAFailingDisk, LeavesWholeBlocksOfTheOutput)
     EXPECT_EQ(ReadBytes(mount.Backing("in")), input);
 }
 
+// A read that fails where a read-ahead block begins, or within one: both routes stop at the same
+// line and leave the same whole blocks.
+TEST_P(ConversionOnAFailingDisk, LeavesTheSameBytesOnBothRoutes)
+{
+    TFaultyMount mount({GetParam().Fault});
+    if (!mount.Mounted())
+        GTEST_SKIP() << "needs root and FUSE";
+    std::string input;
+    for (int copy = 0; copy < GetParam().Copies; ++copy)
+        input += ManyLines();
+    WriteBytes(mount.Backing("in"), input);
+    const std::string direct = RunConversion(mount / "in");
+    EXPECT_NE(direct, "");
+    // Standard input's output is the file "+" of the current folder: on the same mount.
+    const int status = RunInChild(mount / ".", mount / "in", [&] { return RunConversion("") == direct ? 0 : 1; });
+    EXPECT_EQ(status, 0) << "the record's route failed otherwise than the direct one: " << direct;
+    EXPECT_TRUE(ReadBytes(mount.Backing("in+")) == ReadBytes(mount.Backing("+")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, ConversionOnAFailingDisk, testing::Values(
     TFailingDiskCase{"ReadFailsPartWay", "read-fails-at=70000", 10},
     TFailingDiskCase{"WriteFailsPartWay", "write-fails-at=70000", 10},
-    TFailingDiskCase{"WriteFailsAtClose", "write-fails-at=1000", 1}),
+    TFailingDiskCase{"WriteFailsAtClose", "write-fails-at=1000", 1},
+    TFailingDiskCase{"ReadFailsAtTheSecondReadAhead", "read-fails-at=65536", 10},
+    TFailingDiskCase{"ReadFailsAtTheThirdReadAhead", "read-fails-at=131072", 10},
+    TFailingDiskCase{"WriteFailsAtTheSecondGatheredWrite", "write-fails-at=65536", 10},
+    TFailingDiskCase{"WriteFailsOneBlockIntoIt", "write-fails-at=65664", 10}),
     [](const auto& info) { return info.param.Name; });
 
 #endif // not _WIN32

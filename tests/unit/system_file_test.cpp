@@ -194,6 +194,48 @@ TEST(SharingAfterClose, FileCanBeOpenedAgain)
     EXPECT_EQ(CloseSystemFile(handle), 0);
 }
 
+// Opening for writing empties an output that holds bytes, and cuts nothing that holds none: a
+// file cut to zero is flushed at close on some file systems. A cut shows as a new modification
+// time even where the size stays 0.
+struct TEmptyingCase {
+    const char* Name;
+    const char* Existing;  // null: no file yet
+    bool Cut;
+};
+
+void PrintTo(const TEmptyingCase& c, std::ostream* out) { *out << c.Name; }
+
+class OpeningForWriting : public testing::TestWithParam<TEmptyingCase> {};
+
+TEST_P(OpeningForWriting, CutsOnlyAnOutputThatHoldsBytes)
+{
+    TTempFolder folder;
+    const std::string path = folder / "out";
+    constexpr time_t kLongAgo = 1000000000;
+    if (GetParam().Existing) {
+        WriteBytes(path, GetParam().Existing);
+        const struct timespec times[2] = {{kLongAgo, 0}, {kLongAgo, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+    THandle handle = nullptr;
+    ASSERT_EQ(OpenSystemFile(path, TFileAccess::Write, handle), 0);
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_size, 0);
+    if (GetParam().Existing) {
+        EXPECT_EQ(status.st_mtime != kLongAgo, GetParam().Cut);
+    }
+    EXPECT_EQ(CloseSystemFile(handle), 0);
+    EXPECT_EQ(ReadBytes(path), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, OpeningForWriting, testing::Values(
+    TEmptyingCase{"Created", nullptr, false},
+    // Regression: an output that was empty already was cut to zero again, and flushed at close.
+    TEmptyingCase{"EmptyIsNotCut", "", false},
+    TEmptyingCase{"HoldingBytesIsEmptied", "old contents", true}),
+    [](const auto& info) { return info.param.Name; });
+
 std::string Block(int index) { return std::string(128, static_cast<char>('A' + index % 26)); }
 
 // A device that refuses every write gets it refused at once, not gathered.
