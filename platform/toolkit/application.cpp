@@ -27,7 +27,7 @@ constexpr int kShowMinimized = 7;
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
-    : TComponent(nullptr), qtApplication_(TQtApplication::Open(argc, argv))
+    : TComponent(nullptr), qtApplication_(TQtApplication::Open(argc, argv, [this] { HandleException(); }))
 {
     // Only closing the main form ends the program, never the last window going away.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -65,6 +65,14 @@ void TApplication::Terminate()
 {
     if (running_)
         QCoreApplication::exit(0);
+}
+
+bool TApplication::CloseForm(TForm& form)
+{
+    if (MainForm() != &form)
+        return false;
+    Terminate();
+    return true;
 }
 
 TForm* TApplication::MainForm() const

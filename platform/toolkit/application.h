@@ -33,6 +33,7 @@ public:
         static_assert(std::is_base_of_v<TForm, TFormClass>);
         reference = nullptr;
         reference = new TFormClass(this);
+        reference->SetCloseHook([this](TForm& form) { return CloseForm(form); });
     }
 
     // Shows the main form as the start-up show request says and runs the event loop until
@@ -55,11 +56,17 @@ public:
     // Shows the failure being handled; call only inside a catch block.
     void HandleException();
 
+    // The root of every owner chain: a failure from a form or a control is shown here.
+    void HandleFailure() override { HandleException(); }
+
     // The start-up show request: 3 maximizes the main form, 7 minimizes it, any other shows it
     // normally. Linux hands a program none, so it is the default (10) unless a test sets it.
     void SetShowRequest(int request) { showRequest_ = request; }
 
 private:
+    // Closing the main form ends the event loop and leaves the window as it is; true then.
+    bool CloseForm(TForm& form);
+
     std::unique_ptr<TQtApplication> qtApplication_;
     std::string title_;
     int showRequest_ = 10;

@@ -39,7 +39,7 @@ public:
         ReadForm(layout);
         for (const QJsonValue& child : json_.ArrayOf(layout, "Children", form_.Name()))
             ReadChild(json_.Object(child, form_.Name() + ".Children"));
-        ScaleFormControls(form_, designedTextHeight_);
+        ScaleFormControls(form_.Window(), form_.Components(), designedTextHeight_);
         ChainTabOrder();
         ApplySystemStyle(form_.Window());
     }
