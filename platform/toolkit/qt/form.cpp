@@ -1,4 +1,4 @@
-#include "form.h"
+#include "platform/toolkit/form.h"
 
 #include "form_layout.h"
 #include "form_window.h"

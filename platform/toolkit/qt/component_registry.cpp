@@ -1,8 +1,8 @@
 #include "component_registry.h"
 
-#include "button.h"
-#include "label.h"
-#include "open_dialog.h"
+#include "platform/toolkit/button.h"
+#include "platform/toolkit/label.h"
+#include "platform/toolkit/open_dialog.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 #include "form_scaling.h"
 
-#include "control.h"
+#include "platform/toolkit/control.h"
 #include "control_impl.h"
 #include "form_scaling_override.h"
 

@@ -1,4 +1,4 @@
-#include "button.h"
+#include "platform/toolkit/button.h"
 
 #include "button_widget.h"
 #include "control_impl.h"

@@ -1,4 +1,4 @@
-#include "application.h"
+#include "platform/toolkit/application.h"
 
 #include "accessibility.h"
 #include "application_title.h"
