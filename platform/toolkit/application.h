@@ -1,7 +1,8 @@
 #pragma once
 
 // The application object, one per process, reached as Application. It opens the window
-// system, takes the locale from the environment (Qt's own texts follow it), derives the
+// system (with the window system's own translations, and keeping none of its user
+// settings), takes the locale from the environment (Qt's own texts follow it), derives the
 // application title from the program file's name and carries the icon MAINICON. It creates
 // forms (the first one becomes the main form), runs the event loop until the main form is
 // closed, and shows every failure that escapes an event handler in the failure display. It
@@ -15,7 +16,7 @@
 #include <type_traits>
 
 class Exception;
-class TQtApplication;
+struct TApplicationImpl;
 
 class TApplication : public TComponent {
 public:
@@ -67,7 +68,8 @@ private:
     // Closing the main form ends the event loop and leaves the window as it is; true then.
     bool CloseForm(TForm& form);
 
-    std::unique_ptr<TQtApplication> qtApplication_;
+    // The window system's own application object, which only the implementation knows.
+    std::unique_ptr<TApplicationImpl> impl_;
     std::string title_;
     int showRequest_ = 10;
     bool running_ = false;

@@ -1,12 +1,12 @@
 #include "form_layout.h"
 
 #include "platform/toolkit/button.h"
-#include "component_registry.h"
 #include "control_impl.h"
 #include "platform/toolkit/form.h"
 #include "form_scaling.h"
 #include "form_window.h"
 #include "platform/toolkit/label.h"
+#include "platform/toolkit/open_dialog.h"
 #include "layout_appearance.h"
 #include "layout_json.h"
 #include "text_conversion.h"
@@ -15,9 +15,37 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
+
+// The component classes that a layout may name, made by their class name; a form class
+// itself is never made from here.
+template <class T>
+TComponent* Create(TComponent& owner)
+{
+    return new T(&owner);
+}
+
+using TFactory = TComponent* (*)(TComponent& owner);
+
+const std::map<std::string, TFactory>& Factories()
+{
+    static const std::map<std::string, TFactory> factories = {
+        {"TButton", Create<TButton>},
+        {"TLabel", Create<TLabel>},
+        {"TOpenDialog", Create<TOpenDialog>},
+    };
+    return factories;
+}
+
+// A new component of that class owned by owner, or null for a class that is not known.
+TComponent* CreateComponentOfClass(const std::string& className, TComponent& owner)
+{
+    const auto found = Factories().find(className);
+    return found == Factories().end() ? nullptr : found->second(owner);
+}
 
 struct TTabStop {
     int Order;
