@@ -57,13 +57,24 @@ bool IsBounds(const std::string& key) { return key == "Left" || key == "Top" || 
 // Captions are stored as Unicode; the program holds all its text in the locale's 8-bit form.
 std::string LocaleText(const std::string& utf8) { return QStringToText(QString::fromStdString(utf8)); }
 
+QJsonObject ReadLayoutResource(const TLayoutJson& json)
+{
+    QFile file(QStringLiteral(":/layouts/") + QString::fromStdString(json.LayoutName()));
+    if (!file.open(QIODevice::ReadOnly))
+        json.Fail("it is not among the program's resources");
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (!document.isObject())
+        json.Fail("it is not a JSON object (" + error.errorString().toStdString() + ")");
+    return document.object();
+}
+
 class TLayoutReader {
 public:
     TLayoutReader(TForm& form, const std::string& layoutName) : form_(form), json_(layoutName) {}
 
-    void Build()
+    void Build(const QJsonObject& layout)
     {
-        const QJsonObject layout = ReadResource();
         ReadForm(layout);
         for (const QJsonValue& child : json_.ArrayOf(layout, "Children", form_.Name()))
             ReadChild(json_.Object(child, form_.Name() + ".Children"));
@@ -73,18 +84,6 @@ public:
     }
 
 private:
-    QJsonObject ReadResource() const
-    {
-        QFile file(QStringLiteral(":/layouts/") + QString::fromStdString(json_.LayoutName()));
-        if (!file.open(QIODevice::ReadOnly))
-            json_.Fail("it is not among the program's resources");
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-        if (!document.isObject())
-            json_.Fail("it is not a JSON object (" + error.errorString().toStdString() + ")");
-        return document.object();
-    }
-
     void ReadForm(const QJsonObject& layout)
     {
         form_.SetName(json_.StringOf(layout, "Name", "the form"));
@@ -192,4 +191,12 @@ private:
 
 } // namespace
 
-void BuildFormFromLayout(TForm& form, const std::string& layoutName) { TLayoutReader(form, layoutName).Build(); }
+void BuildFormFromLayout(TForm& form, const std::string& layoutName)
+{
+    BuildFormFromLayout(form, layoutName, ReadLayoutResource(TLayoutJson(layoutName)));
+}
+
+void BuildFormFromLayout(TForm& form, const std::string& layoutName, const QJsonObject& layout)
+{
+    TLayoutReader(form, layoutName).Build(layout);
+}

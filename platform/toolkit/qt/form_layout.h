@@ -7,6 +7,10 @@
 
 #include <string>
 
+class QJsonObject;
 class TForm;
 
 void BuildFormFromLayout(TForm& form, const std::string& layoutName);
+
+// The same from a layout already read, which layoutName names in failures.
+void BuildFormFromLayout(TForm& form, const std::string& layoutName, const QJsonObject& layout);
