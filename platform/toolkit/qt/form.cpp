@@ -1,6 +1,5 @@
 #include "platform/toolkit/form.h"
 
-#include "form_layout.h"
 #include "form_window.h"
 #include "platform/exceptions/exceptions.h"
 
@@ -46,8 +45,6 @@ const TNotifyEvent* TForm::FindHandler(const std::string& name) const
     const auto found = handlers_.find(name);
     return found == handlers_.end() ? nullptr : &found->second;
 }
-
-void TForm::LoadLayout(const std::string& resourceName) { BuildFormFromLayout(*this, resourceName); }
 
 void TForm::AddHandler(const std::string& name, TNotifyEvent handler) { handlers_[name] = std::move(handler); }
 

@@ -191,9 +191,11 @@ private:
 
 } // namespace
 
-void BuildFormFromLayout(TForm& form, const std::string& layoutName)
+// A form's own way to its layout lives here, with the reader, so that the form itself knows
+// nothing of reading layouts and the reader stands above the form it builds.
+void TForm::LoadLayout(const std::string& resourceName)
 {
-    BuildFormFromLayout(form, layoutName, ReadLayoutResource(TLayoutJson(layoutName)));
+    BuildFormFromLayout(*this, resourceName, ReadLayoutResource(TLayoutJson(resourceName)));
 }
 
 void BuildFormFromLayout(TForm& form, const std::string& layoutName, const QJsonObject& layout)

@@ -7,10 +7,10 @@
 
 #include <string>
 
+// TForm::LoadLayout, defined with the reader, reads the resource and builds from it.
+
 class QJsonObject;
 class TForm;
 
-void BuildFormFromLayout(TForm& form, const std::string& layoutName);
-
-// The same from a layout already read, which layoutName names in failures.
+// Builds form from a layout already read, which layoutName names in failures.
 void BuildFormFromLayout(TForm& form, const std::string& layoutName, const QJsonObject& layout);
