@@ -37,7 +37,8 @@ public:
         reference->SetCloseHook([this](TForm& form) { return CloseForm(form); });
     }
 
-    // Shows the main form as the start-up show request says and runs the event loop until
+    // Shows the main form as the start-up show request says (Linux hands a program none, so
+    // it shows normally) and runs the event loop until
     // the main form is closed. Returns at once when there is no main form.
     void Run();
 
@@ -60,10 +61,6 @@ public:
     // The root of every owner chain: a failure from a form or a control is shown here.
     void HandleFailure() override { HandleException(); }
 
-    // The start-up show request: 3 maximizes the main form, 7 minimizes it, any other shows it
-    // normally. Linux hands a program none, so it is the default (10) unless a test sets it.
-    void SetShowRequest(int request) { showRequest_ = request; }
-
 private:
     // Closing the main form ends the event loop and leaves the window as it is; true then.
     bool CloseForm(TForm& form);
@@ -71,7 +68,6 @@ private:
     // The window system's own application object, which only the implementation knows.
     std::unique_ptr<TApplicationImpl> impl_;
     std::string title_;
-    int showRequest_ = 10;
     bool running_ = false;
 };
 

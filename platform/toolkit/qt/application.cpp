@@ -9,6 +9,7 @@
 #include "platform/exceptions/exceptions.h"
 #include "platform/text/lead_bytes.h"
 #include "qt_application.h"
+#include "test_settings.h"
 #include "text_conversion.h"
 
 #include <QIcon>
@@ -30,6 +31,9 @@ namespace {
 
 constexpr int kShowMaximized = 3;
 constexpr int kShowMinimized = 7;
+
+// What a Windows desktop would hand the program at start; only the window tests change it.
+int gShowRequest = 10;
 
 // Qt's file dialog writes its state to the user's settings when it is destroyed, with no way
 // to turn that off. A file can never be made below a path that is not a folder, not even by
@@ -92,9 +96,9 @@ void TApplication::Run()
     TForm* mainForm = MainForm();
     if (!mainForm)
         return;
-    if (showRequest_ == kShowMaximized)
+    if (gShowRequest == kShowMaximized)
         mainForm->SetWindowState(wsMaximized);
-    else if (showRequest_ == kShowMinimized)
+    else if (gShowRequest == kShowMinimized)
         mainForm->SetWindowState(wsMinimized);
     mainForm->Show();
     running_ = true;
@@ -107,6 +111,8 @@ void TApplication::Terminate()
     if (running_)
         QCoreApplication::exit(0);
 }
+
+void SetShowRequest(int request) { gShowRequest = request; }
 
 bool TApplication::CloseForm(TForm& form)
 {

@@ -2,7 +2,7 @@
 
 #include "platform/toolkit/control.h"
 #include "control_impl.h"
-#include "form_scaling_override.h"
+#include "test_settings.h"
 
 #include <QFontMetrics>
 
