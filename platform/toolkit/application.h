@@ -1,7 +1,8 @@
 #pragma once
 
 // The application object, one per process, reached as Application. It opens the window
-// system, takes the locale from the environment (Qt's own texts follow it), derives the
+// system (with the window system's own translations, and keeping none of its user
+// settings), takes the locale from the environment (Qt's own texts follow it), derives the
 // application title from the program file's name and carries the icon MAINICON. It creates
 // forms (the first one becomes the main form), runs the event loop until the main form is
 // closed, and shows every failure that escapes an event handler in the failure display. It
@@ -15,7 +16,7 @@
 #include <type_traits>
 
 class Exception;
-class TQtApplication;
+struct TApplicationImpl;
 
 class TApplication : public TComponent {
 public:
@@ -33,9 +34,11 @@ public:
         static_assert(std::is_base_of_v<TForm, TFormClass>);
         reference = nullptr;
         reference = new TFormClass(this);
+        reference->SetCloseHook([this](TForm& form) { return CloseForm(form); });
     }
 
-    // Shows the main form as the start-up show request says and runs the event loop until
+    // Shows the main form as the start-up show request says (Linux hands a program none, so
+    // it shows normally) and runs the event loop until
     // the main form is closed. Returns at once when there is no main form.
     void Run();
 
@@ -55,14 +58,16 @@ public:
     // Shows the failure being handled; call only inside a catch block.
     void HandleException();
 
-    // The start-up show request: 3 maximizes the main form, 7 minimizes it, any other shows it
-    // normally. Linux hands a program none, so it is the default (10) unless a test sets it.
-    void SetShowRequest(int request) { showRequest_ = request; }
+    // The root of every owner chain: a failure from a form or a control is shown here.
+    void HandleFailure() override { HandleException(); }
 
 private:
-    std::unique_ptr<TQtApplication> qtApplication_;
+    // Closing the main form ends the event loop and leaves the window as it is; true then.
+    bool CloseForm(TForm& form);
+
+    // The window system's own application object, which only the implementation knows.
+    std::unique_ptr<TApplicationImpl> impl_;
     std::string title_;
-    int showRequest_ = 10;
     bool running_ = false;
 };
 

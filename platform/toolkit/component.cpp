@@ -1,6 +1,7 @@
 #include "component.h"
 
 #include <algorithm>
+#include <exception>
 
 TComponent::TComponent(TComponent* Owner) : owner_(Owner)
 {
@@ -22,6 +23,16 @@ TComponent* TComponent::FindComponent(const std::string& name) const
     const auto found = std::find_if(components_.begin(), components_.end(),
                                     [&](const TComponent* component) { return component->Name() == name; });
     return found == components_.end() ? nullptr : *found;
+}
+
+void TComponent::HandleFailure()
+{
+    if (owner_)
+        owner_->HandleFailure();
+    else
+        // Nobody owns the chain who could show the failure, and Qt's code between the event
+        // and its handler cannot carry it on, so it ends the process as an uncaught one would.
+        std::terminate();
 }
 
 void TComponent::DestroyComponents()

@@ -2,7 +2,8 @@
 
 // A named object that owns other components: whatever is created with an owner is destroyed
 // with it, the most recently created first, and can be found by its name. It neither draws
-// nor handles events; those belong to controls and forms.
+// nor handles events; those belong to controls and forms. A failure that escapes an event
+// handler goes up the owner chain to whoever is at its root to be shown there.
 
 #include "platform/toolkit/object.h"
 
@@ -21,6 +22,10 @@ public:
     // The owned component of that name, or null.
     TComponent* FindComponent(const std::string& name) const;
     const std::vector<TComponent*>& Components() const { return components_; }
+
+    // Hands the failure being handled (call only inside a catch block) to the root of the
+    // owner chain, which shows it; the application is that root in a running program.
+    virtual void HandleFailure();
 
 protected:
     void DestroyComponents();

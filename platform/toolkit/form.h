@@ -8,6 +8,7 @@
 
 #include "platform/toolkit/component.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,8 +26,13 @@ public:
     // Shows the window in its window state.
     void Show();
 
-    // The main form ends the application; any other form hides.
+    // Asks the close hook first: a form whose closing ends the application (the main form)
+    // stays as it is; any other form hides.
     void Close();
+
+    // What closing asks of whoever made the form: true when that ends the application.
+    using TCloseHook = std::function<bool(TForm& form)>;
+    void SetCloseHook(TCloseHook hook) { closeHook_ = std::move(hook); }
 
     TWindowState WindowState() const { return windowState_; }
     void SetWindowState(TWindowState state) { windowState_ = state; }
@@ -37,10 +43,6 @@ public:
     const TNotifyEvent* FindHandler(const std::string& name) const;
 
     TFormWindow& Window() const { return *window_; }
-
-    // Forms scale their controls by the height of "0" in the window's font at creation.
-    // A height other than 0 is taken instead of measuring, as on a screen of another density.
-    static void OverrideTextHeight(int height);
 
 protected:
     // Builds the window from the layout resource of that name. An unknown class, property or
@@ -69,5 +71,6 @@ private:
 
     std::unique_ptr<TFormWindow> window_;
     std::map<std::string, TNotifyEvent> handlers_;
+    TCloseHook closeHook_;
     TWindowState windowState_ = wsNormal;
 };

@@ -6,7 +6,8 @@
 
 #include "app/unit1.h"
 #include "platform/text/lead_bytes.h"
-#include "platform/toolkit/application_title.h"
+#include "platform/toolkit/qt/application_title.h"
+#include "platform/toolkit/qt/test_settings.h"
 
 #include <QTimer>
 
@@ -58,7 +59,7 @@ private slots:
         QFETCH(Qt::WindowState, state);
 
         CreateForm1();
-        Application->SetShowRequest(request);
+        SetShowRequest(request);
         QWidget* window = TopLevelNamed("Form1");
         bool shown = false;
         Qt::WindowStates seen;
@@ -77,7 +78,7 @@ private slots:
         });
         budget.start(10000);
         Application->Run();
-        Application->SetShowRequest(10);
+        SetShowRequest(10);
         DestroyForm1();
 
         QVERIFY(!endedByBudget);

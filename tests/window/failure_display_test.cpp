@@ -1,4 +1,5 @@
-// The failure display: the text with its period rule (lead bytes included), the box captioned
+// The failure display: the text with its period rule (lead bytes included), a table of the
+// text alone with one message through the real box; the box captioned
 // with the application title and wide enough for a title bar to show that caption whole, one
 // OK button, the error icon, modal over the main window, and the focus back where it was
 // afterwards. Every kind of failure escaping a handler, from a
@@ -9,6 +10,7 @@
 #include "app/unit1.h"
 #include "platform/exceptions/exceptions.h"
 #include "platform/text/lead_bytes.h"
+#include "platform/toolkit/qt/failure_text.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -90,7 +92,7 @@ private slots:
         ReadLeadBytesFromLocale();
     }
 
-    void message_data()
+    void text_data()
     {
         QTest::addColumn<QByteArray>("message");
         QTest::addColumn<QByteArray>("codeset");
@@ -120,7 +122,7 @@ private slots:
             << QByteArray("\x82\xA0.") << QByteArray("SJIS") << QByteArray("\x82\xA0.");
     }
 
-    void message()
+    void text()
     {
         QFETCH(QByteArray, message);
         QFETCH(QByteArray, codeset);
@@ -128,6 +130,14 @@ private slots:
 
         if (!codeset.isEmpty())
             SetLeadBytes(LeadBytesForCodeset(codeset.toStdString()));
+        QCOMPARE(QByteArray::fromStdString(FailureDisplayText(message.toStdString())), shown);
+    }
+
+    // One message through the real box: the text rule applied, and the box as the display has it.
+    void box()
+    {
+        const QByteArray message("File not found");
+        const QByteArray shown("File not found.");
         int clicks = 0;
         Form1->Button1->OnClick = [&](TObject*) { ++clicks; };
         QWidget* window = TopLevelNamed("Form1");

@@ -7,7 +7,7 @@
 #include "window_test_support.h"
 
 #include "app/unit1.h"
-#include "platform/toolkit/screen_placement.h"
+#include "platform/toolkit/qt/screen_placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -6,6 +6,7 @@
 #include "window_test_support.h"
 
 #include "app/unit1.h"
+#include "platform/toolkit/qt/test_settings.h"
 
 #include <QPushButton>
 
@@ -18,7 +19,7 @@ private slots:
     void cleanup()
     {
         DestroyForm1();
-        TForm::OverrideTextHeight(0);
+        SetTextHeightOverride(0);
     }
 
     void scaled_data()
@@ -52,7 +53,7 @@ private slots:
         QFETCH(QPoint, label2);
         QFETCH(int, labelPixels);
 
-        TForm::OverrideTextHeight(measured);
+        SetTextHeightOverride(measured);
         CreateForm1();
         QWidget* window = TopLevelNamed("Form1");
 

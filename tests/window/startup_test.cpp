@@ -8,10 +8,15 @@
 
 #include "platform/exceptions/exceptions.h"
 #include "platform/toolkit/button.h"
-#include "platform/toolkit/startup_failure.h"
+#include "platform/toolkit/qt/form_layout.h"
+#include "platform/toolkit/qt/startup_failure.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
@@ -20,6 +25,8 @@
 namespace {
 
 std::string gProbeLayout;
+// When not empty, the probe is built from this, under the name gProbeLayout, instead.
+QJsonObject gProbeEdited;
 
 // A form that publishes one handler and binds one button, built from gProbeLayout.
 class TProbeForm : public TForm {
@@ -27,7 +34,10 @@ public:
     explicit TProbeForm(TComponent* Owner) : TForm(Owner)
     {
         PublishHandler("ProbeClick", &TProbeForm::ProbeClick);
-        LoadLayout(gProbeLayout);
+        if (gProbeEdited.isEmpty())
+            LoadLayout(gProbeLayout);
+        else
+            BuildFormFromLayout(*this, gProbeLayout, gProbeEdited);
         BindComponent(Button1, "Button1");
     }
 
@@ -35,6 +45,32 @@ public:
 
     TButton* Button1 = nullptr;
 };
+
+// The layout of that name with one edit: the child at that index (the form's only child is
+// Button1) gets each key of changes, or loses it where the value is null; an index past the
+// last child adds changes as a new child.
+QJsonObject EditedLayout(const QString& name, int child, const QJsonObject& changes)
+{
+    QFile file(QStringLiteral(":/layouts/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QJsonObject layout = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonArray children = layout.value(QStringLiteral("Children")).toArray();
+    if (child >= children.size()) {
+        children.append(changes);
+    } else {
+        QJsonObject edited = children.at(child).toObject();
+        for (auto change = changes.begin(); change != changes.end(); ++change) {
+            if (change.value().isNull())
+                edited.remove(change.key());
+            else
+                edited.insert(change.key(), change.value());
+        }
+        children[child] = edited;
+    }
+    layout.insert(QStringLiteral("Children"), children);
+    return layout;
+}
 
 } // namespace
 
@@ -44,29 +80,56 @@ class Startup : public QObject {
 private slots:
     void layout_data()
     {
+        // The stored layout as it stands, or the good one with one edit (see EditedLayout).
         QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("child");
+        QTest::addColumn<QJsonObject>("changes");
         QTest::addColumn<QString>("failure");
 
-        QTest::newRow("a good layout builds") << "good" << QString();
-        QTest::newRow("unknown class") << "unknown_class" << "Edit1 is of the unknown class TEdit";
-        QTest::newRow("unknown handler") << "unknown_handler" << "Button1.OnClick names Button9Click, which Probe does not publish";
-        QTest::newRow("unknown property") << "unknown_property" << "Button1 has no property Colour";
-        QTest::newRow("a property of another class") << "property_of_another_class" << "Label1 has no property OnClick";
-        QTest::newRow("unknown colour") << "unknown_colour" << "unknown colour clMauve";
-        QTest::newRow("a bound missing") << "missing_bounds" << "Button1 needs Width";
-        QTest::newRow("no component to bind") << "no_button1" << "has no component Button1 of the expected class";
+        const QJsonObject label1{{"Name", "Label1"}, {"Class", "TLabel"}, {"Left", 8},     {"Top", 40},
+                                 {"Width", 20},      {"Height", 13},       {"Caption", "x"}};
+        QJsonObject label1OnClick = label1;
+        label1OnClick.insert("OnClick", "ProbeClick");
+        QJsonObject label1Mauve = label1;
+        label1Mauve.insert("ParentFont", false);
+        label1Mauve.insert("Font", QJsonObject{{"Charset", "DEFAULT_CHARSET"},
+                                               {"Color", "clMauve"},
+                                               {"Height", -11},
+                                               {"Name", "MS Sans Serif"},
+                                               {"Style", QJsonArray()}});
+        const QJsonValue removed; // null: the key goes
+
+        QTest::newRow("a good layout builds") << "good" << 0 << QJsonObject() << QString();
+        QTest::newRow("unknown class")
+            << "good" << 1
+            << QJsonObject{{"Name", "Edit1"}, {"Class", "TEdit"}, {"Left", 8}, {"Top", 40}, {"Width", 75}, {"Height", 21}}
+            << "Edit1 is of the unknown class TEdit";
+        QTest::newRow("unknown handler") << "good" << 0 << QJsonObject{{"OnClick", "Button9Click"}}
+                                         << "Button1.OnClick names Button9Click, which Probe does not publish";
+        QTest::newRow("unknown property") << "good" << 0 << QJsonObject{{"Colour", "clRed"}}
+                                          << "Button1 has no property Colour";
+        QTest::newRow("a property of another class") << "good" << 1 << label1OnClick << "Label1 has no property OnClick";
+        QTest::newRow("unknown colour") << "good" << 1 << label1Mauve << "unknown colour clMauve";
+        QTest::newRow("a bound missing") << "good" << 0 << QJsonObject{{"Width", removed}} << "Button1 needs Width";
+        QTest::newRow("no component to bind") << "good" << 0 << QJsonObject{{"Name", "Button2"}}
+                                              << "has no component Button1 of the expected class";
         QTest::newRow("component of another class to bind")
-            << "button1_of_another_class" << "has no component Button1 of the expected class";
-        QTest::newRow("not JSON") << "not_json" << "is not a JSON object";
-        QTest::newRow("no such layout") << "missing" << "is not among the program's resources";
+            << "good" << 0 << QJsonObject{{"Class", "TLabel"}, {"TabOrder", removed}, {"OnClick", removed}}
+            << "has no component Button1 of the expected class";
+        QTest::newRow("not JSON") << "not_json" << 0 << QJsonObject() << "is not a JSON object";
+        QTest::newRow("no such layout") << "missing" << 0 << QJsonObject() << "is not among the program's resources";
     }
 
     void layout()
     {
         QFETCH(QString, layout);
+        QFETCH(int, child);
+        QFETCH(QJsonObject, changes);
         QFETCH(QString, failure);
 
         gProbeLayout = layout.toStdString();
+        gProbeEdited = changes.isEmpty() ? QJsonObject() : EditedLayout(layout, child, changes);
+        QVERIFY(changes.isEmpty() || !gProbeEdited.isEmpty());
         const auto windowsBefore = QApplication::topLevelWidgets().size();
         const auto componentsBefore = Application->Components().size();
         TProbeForm* probe = nullptr;

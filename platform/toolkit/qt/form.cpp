@@ -1,14 +1,11 @@
-#include "form.h"
+#include "platform/toolkit/form.h"
 
-#include "application.h"
-#include "form_layout.h"
-#include "form_scaling.h"
 #include "form_window.h"
 #include "platform/exceptions/exceptions.h"
 
 #include <QString>
 
-TForm::TForm(TComponent* Owner) : TComponent(Owner), window_(std::make_unique<TFormWindow>(*this)) {}
+TForm::TForm(TComponent* Owner) : TComponent(Owner), window_(std::make_unique<TFormWindow>([this] { Close(); })) {}
 
 TForm::~TForm()
 {
@@ -33,9 +30,7 @@ void TForm::Show()
 
 void TForm::Close()
 {
-    if (Application && Application->MainForm() == this)
-        Application->Terminate();
-    else
+    if (!closeHook_ || !closeHook_(*this))
         window_->hide();
 }
 
@@ -50,10 +45,6 @@ const TNotifyEvent* TForm::FindHandler(const std::string& name) const
     const auto found = handlers_.find(name);
     return found == handlers_.end() ? nullptr : &found->second;
 }
-
-void TForm::OverrideTextHeight(int height) { SetTextHeightOverride(height); }
-
-void TForm::LoadLayout(const std::string& resourceName) { BuildFormFromLayout(*this, resourceName); }
 
 void TForm::AddHandler(const std::string& name, TNotifyEvent handler) { handlers_[name] = std::move(handler); }
 

@@ -3,20 +3,20 @@
 // The top-level widget of a form. Its client area scrolls: the scrolled extents are the right
 // and bottom edges of the controls placed on it, worked out again whenever a control moves,
 // resizes, shows or hides, and a scroll bar comes up only when an extent exceeds the visible
-// area. Nothing on it is moved to make room. Closing it by the title bar asks the form. The
+// area. Nothing on it is moved to make room. Closing it by the title bar only asks, through closeRequest. The
 // stored size is the outer one, frame and title bar included; the frame is known only once
 // the window is on screen, so the size is fitted again whenever the frame changes.
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QScrollArea;
-class TForm;
 
 class TFormWindow : public QWidget {
 public:
-    explicit TFormWindow(TForm& form);
+    explicit TFormWindow(std::function<void()> closeRequest);
 
     QWidget& ClientArea() const { return *clientArea_; }
 
@@ -36,7 +36,7 @@ private:
     void UpdateScrollExtents();
     void FitOuterSize();
 
-    TForm& form_;
+    std::function<void()> closeRequest_;
     QSize outerSize_;
     std::optional<QMargins> fittedFrame_;
     QScrollArea* scrollArea_;

@@ -1,6 +1,5 @@
 #include "form_window.h"
 
-#include "form.h"
 #include "screen_placement.h"
 
 #include <QCloseEvent>
@@ -32,8 +31,8 @@ bool IsShownWithWindow(const QWidget& control)
 
 } // namespace
 
-TFormWindow::TFormWindow(TForm& form)
-    : form_(form), scrollArea_(new QScrollArea(this)), clientArea_(new QWidget)
+TFormWindow::TFormWindow(std::function<void()> closeRequest)
+    : closeRequest_(std::move(closeRequest)), scrollArea_(new QScrollArea(this)), clientArea_(new QWidget)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -83,7 +82,7 @@ void TFormWindow::closeEvent(QCloseEvent* event)
 {
     // The form decides: the main form ends the application and stays on screen until then.
     event->ignore();
-    form_.Close();
+    closeRequest_();
 }
 
 bool TFormWindow::eventFilter(QObject* watched, QEvent* event)

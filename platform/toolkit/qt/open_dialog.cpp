@@ -1,6 +1,6 @@
-#include "open_dialog.h"
+#include "platform/toolkit/open_dialog.h"
 
-#include "form.h"
+#include "platform/toolkit/form.h"
 #include "form_window.h"
 #include "text_conversion.h"
 

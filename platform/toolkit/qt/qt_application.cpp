@@ -1,6 +1,5 @@
 #include "qt_application.h"
 
-#include "application.h"
 #include "platform/text/lead_bytes.h"
 
 #include <QEvent>
@@ -30,23 +29,26 @@ void OpeningMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 
 } // namespace
 
-std::unique_ptr<TQtApplication> TQtApplication::Open(int& argc, char** argv)
+std::unique_ptr<TQtApplication> TQtApplication::Open(int& argc, char** argv, std::function<void()> failureHandler)
 {
     gProgramName = argc > 0 ? QByteArray(argv[0]).split('/').last() : QByteArray("program");
     gPreviousMessageHandler = qInstallMessageHandler(OpeningMessageHandler);
-    std::unique_ptr<TQtApplication> application(new TQtApplication(argc, argv));
+    std::unique_ptr<TQtApplication> application(new TQtApplication(argc, argv, std::move(failureHandler)));
     qInstallMessageHandler(gPreviousMessageHandler);
     return application;
 }
 
-TQtApplication::TQtApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TQtApplication::TQtApplication(int& argc, char** argv, std::function<void()> failureHandler)
+    : QApplication(argc, argv), failureHandler_(std::move(failureHandler))
+{
+}
 
 bool TQtApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        Application->HandleException();
+        failureHandler_();
         return false;
     }
 }

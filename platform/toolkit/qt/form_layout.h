@@ -7,6 +7,10 @@
 
 #include <string>
 
+// TForm::LoadLayout, defined with the reader, reads the resource and builds from it.
+
+class QJsonObject;
 class TForm;
 
-void BuildFormFromLayout(TForm& form, const std::string& layoutName);
+// Builds form from a layout already read, which layoutName names in failures.
+void BuildFormFromLayout(TForm& form, const std::string& layoutName, const QJsonObject& layout);

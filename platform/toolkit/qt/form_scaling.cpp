@@ -1,9 +1,8 @@
 #include "form_scaling.h"
 
-#include "control.h"
+#include "platform/toolkit/control.h"
 #include "control_impl.h"
-#include "form.h"
-#include "form_window.h"
+#include "test_settings.h"
 
 #include <QFontMetrics>
 
@@ -49,12 +48,12 @@ void ScaleControl(TControl& control, int measured, int designed)
 
 void SetTextHeightOverride(int height) { gTextHeightOverride = height; }
 
-void ScaleFormControls(TForm& form, int designedTextHeight)
+void ScaleFormControls(const QWidget& window, const std::vector<TComponent*>& components, int designedTextHeight)
 {
-    const int measured = MeasuredTextHeight(form.Window());
+    const int measured = MeasuredTextHeight(window);
     if (measured == designedTextHeight)
         return;
-    for (TComponent* component : form.Components()) {
+    for (TComponent* component : components) {
         if (auto* control = dynamic_cast<TControl*>(component))
             ScaleControl(*control, measured, designedTextHeight);
     }

@@ -1,6 +1,6 @@
-#include "program_start.h"
+#include "platform/toolkit/program_start.h"
 
-#include "application.h"
+#include "platform/toolkit/application.h"
 #include "platform/files/system_file.h"
 #include "startup_failure.h"
 

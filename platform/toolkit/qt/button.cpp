@@ -1,6 +1,5 @@
-#include "button.h"
+#include "platform/toolkit/button.h"
 
-#include "application.h"
 #include "button_widget.h"
 #include "control_impl.h"
 #include "text_conversion.h"
@@ -24,6 +23,6 @@ void TButton::Click()
     try {
         OnClick(this);
     } catch (...) {
-        Application->HandleException();
+        HandleFailure();
     }
 }

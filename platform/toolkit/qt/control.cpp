@@ -1,4 +1,4 @@
-#include "control.h"
+#include "platform/toolkit/control.h"
 
 #include "control_impl.h"
 

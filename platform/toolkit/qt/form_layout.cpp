@@ -1,12 +1,12 @@
 #include "form_layout.h"
 
-#include "button.h"
-#include "component_registry.h"
+#include "platform/toolkit/button.h"
 #include "control_impl.h"
-#include "form.h"
+#include "platform/toolkit/form.h"
 #include "form_scaling.h"
 #include "form_window.h"
-#include "label.h"
+#include "platform/toolkit/label.h"
+#include "platform/toolkit/open_dialog.h"
 #include "layout_appearance.h"
 #include "layout_json.h"
 #include "text_conversion.h"
@@ -15,9 +15,37 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
+
+// The component classes that a layout may name, made by their class name; a form class
+// itself is never made from here.
+template <class T>
+TComponent* Create(TComponent& owner)
+{
+    return new T(&owner);
+}
+
+using TFactory = TComponent* (*)(TComponent& owner);
+
+const std::map<std::string, TFactory>& Factories()
+{
+    static const std::map<std::string, TFactory> factories = {
+        {"TButton", Create<TButton>},
+        {"TLabel", Create<TLabel>},
+        {"TOpenDialog", Create<TOpenDialog>},
+    };
+    return factories;
+}
+
+// A new component of that class owned by owner, or null for a class that is not known.
+TComponent* CreateComponentOfClass(const std::string& className, TComponent& owner)
+{
+    const auto found = Factories().find(className);
+    return found == Factories().end() ? nullptr : found->second(owner);
+}
 
 struct TTabStop {
     int Order;
@@ -29,34 +57,33 @@ bool IsBounds(const std::string& key) { return key == "Left" || key == "Top" || 
 // Captions are stored as Unicode; the program holds all its text in the locale's 8-bit form.
 std::string LocaleText(const std::string& utf8) { return QStringToText(QString::fromStdString(utf8)); }
 
+QJsonObject ReadLayoutResource(const TLayoutJson& json)
+{
+    QFile file(QStringLiteral(":/layouts/") + QString::fromStdString(json.LayoutName()));
+    if (!file.open(QIODevice::ReadOnly))
+        json.Fail("it is not among the program's resources");
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (!document.isObject())
+        json.Fail("it is not a JSON object (" + error.errorString().toStdString() + ")");
+    return document.object();
+}
+
 class TLayoutReader {
 public:
     TLayoutReader(TForm& form, const std::string& layoutName) : form_(form), json_(layoutName) {}
 
-    void Build()
+    void Build(const QJsonObject& layout)
     {
-        const QJsonObject layout = ReadResource();
         ReadForm(layout);
         for (const QJsonValue& child : json_.ArrayOf(layout, "Children", form_.Name()))
             ReadChild(json_.Object(child, form_.Name() + ".Children"));
-        ScaleFormControls(form_, designedTextHeight_);
+        ScaleFormControls(form_.Window(), form_.Components(), designedTextHeight_);
         ChainTabOrder();
         ApplySystemStyle(form_.Window());
     }
 
 private:
-    QJsonObject ReadResource() const
-    {
-        QFile file(QStringLiteral(":/layouts/") + QString::fromStdString(json_.LayoutName()));
-        if (!file.open(QIODevice::ReadOnly))
-            json_.Fail("it is not among the program's resources");
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-        if (!document.isObject())
-            json_.Fail("it is not a JSON object (" + error.errorString().toStdString() + ")");
-        return document.object();
-    }
-
     void ReadForm(const QJsonObject& layout)
     {
         form_.SetName(json_.StringOf(layout, "Name", "the form"));
@@ -164,4 +191,14 @@ private:
 
 } // namespace
 
-void BuildFormFromLayout(TForm& form, const std::string& layoutName) { TLayoutReader(form, layoutName).Build(); }
+// A form's own way to its layout lives here, with the reader, so that the form itself knows
+// nothing of reading layouts and the reader stands above the form it builds.
+void TForm::LoadLayout(const std::string& resourceName)
+{
+    BuildFormFromLayout(*this, resourceName, ReadLayoutResource(TLayoutJson(resourceName)));
+}
+
+void BuildFormFromLayout(TForm& form, const std::string& layoutName, const QJsonObject& layout)
+{
+    TLayoutReader(form, layoutName).Build(layout);
+}

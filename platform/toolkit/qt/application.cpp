@@ -1,4 +1,4 @@
-#include "application.h"
+#include "platform/toolkit/application.h"
 
 #include "accessibility.h"
 #include "application_title.h"
@@ -9,25 +9,70 @@
 #include "platform/exceptions/exceptions.h"
 #include "platform/text/lead_bytes.h"
 #include "qt_application.h"
-#include "qt_setup.h"
+#include "test_settings.h"
 #include "text_conversion.h"
 
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
+#include <QSettings>
+#include <QTranslator>
 
 #include <clocale>
 
 TApplication* Application = nullptr;
+
+struct TApplicationImpl {
+    std::unique_ptr<TQtApplication> QtApplication;
+};
 
 namespace {
 
 constexpr int kShowMaximized = 3;
 constexpr int kShowMinimized = 7;
 
+// What a Windows desktop would hand the program at start; only the window tests change it.
+int gShowRequest = 10;
+
+// Qt's file dialog writes its state to the user's settings when it is destroyed, with no way
+// to turn that off. A file can never be made below a path that is not a folder, not even by
+// root, so its writes come to nothing and no settings of other programs are read either.
+const char* const kNowhere = "/dev/null";
+
+void KeepUserSettingsNowhere()
+{
+    // On Unix the native settings format is the INI one; both share this path.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kNowhere));
+}
+
+void LoadQtTranslations()
+{
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    // No translation for the locale (English, or Qt's files not installed) is no failure:
+    // Qt then speaks English, as without one.
+    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+// The process-wide set-up of Qt that every program on the toolkit gets, made once the
+// application object exists. Qt's own translations for the system locale are loaded, so that
+// its dialogs and the buttons of its boxes speak the user's language; the program's own texts
+// are not translated. The user settings that Qt keeps of its own accord (the file dialog's
+// history, folders and view) are kept nowhere, so a run leaves no file behind but its output.
+void SetUpQt()
+{
+    KeepUserSettingsNowhere();
+    LoadQtTranslations();
+}
+
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
-    : TComponent(nullptr), qtApplication_(TQtApplication::Open(argc, argv))
+    : TComponent(nullptr), impl_(new TApplicationImpl{TQtApplication::Open(argc, argv, [this] { HandleException(); })})
 {
     // Only closing the main form ends the program, never the last window going away.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -51,9 +96,9 @@ void TApplication::Run()
     TForm* mainForm = MainForm();
     if (!mainForm)
         return;
-    if (showRequest_ == kShowMaximized)
+    if (gShowRequest == kShowMaximized)
         mainForm->SetWindowState(wsMaximized);
-    else if (showRequest_ == kShowMinimized)
+    else if (gShowRequest == kShowMinimized)
         mainForm->SetWindowState(wsMinimized);
     mainForm->Show();
     running_ = true;
@@ -65,6 +110,16 @@ void TApplication::Terminate()
 {
     if (running_)
         QCoreApplication::exit(0);
+}
+
+void SetShowRequest(int request) { gShowRequest = request; }
+
+bool TApplication::CloseForm(TForm& form)
+{
+    if (MainForm() != &form)
+        return false;
+    Terminate();
+    return true;
 }
 
 TForm* TApplication::MainForm() const

@@ -7,9 +7,10 @@
 // Qt's device-independent pixels already follow the screen's density, so the window's font
 // keeps its stored pixel height.
 
-class TForm;
+#include <vector>
 
-// Replaces the measured height of "0" by height; 0 measures again.
-void SetTextHeightOverride(int height);
+class QWidget;
+class TComponent;
 
-void ScaleFormControls(TForm& form, int designedTextHeight);
+// Scales the controls among components by the height of "0" in window's font.
+void ScaleFormControls(const QWidget& window, const std::vector<TComponent*>& components, int designedTextHeight);

@@ -1,4 +1,4 @@
-#include "label.h"
+#include "platform/toolkit/label.h"
 
 #include "control_impl.h"
 #include "label_widget.h"
