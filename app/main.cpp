@@ -15,9 +15,6 @@ void StartBlock()
     Application->Run();
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char* argv[])
-{
-    return RunProgram(argc, argv, StartBlock);
-}
+int main(int argc, char* argv[]) { return RunProgram(argc, argv, StartBlock); }

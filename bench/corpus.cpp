@@ -19,11 +19,10 @@
 namespace {
 
 constexpr std::array<std::string_view, 40> kWords{
-    "alpha", "beta",   "gamma",  "delta",   "server", "client",  "timeout", "retry",
-    "cache", "path",   "user",   "group",   "level",  "debug",   "color",   "window",
-    "buffer", "limit", "proxy",  "log",     "format", "locale",  "module",  "plugin",
-    "theme", "font",   "size",   "width",   "height", "enable",  "mode",    "default",
-    "backup", "archive", "source", "target", "index", "name",    "value",   "port",
+    "alpha",  "beta",    "gamma",  "delta",   "server", "client", "timeout", "retry", "cache",  "path",
+    "user",   "group",   "level",  "debug",   "color",  "window", "buffer",  "limit", "proxy",  "log",
+    "format", "locale",  "module", "plugin",  "theme",  "font",   "size",    "width", "height", "enable",
+    "mode",   "default", "backup", "archive", "source", "target", "index",   "name",  "value",  "port",
 };
 
 // splitmix64: tiny, fast, and the same sequence on every machine and library, which the
@@ -96,12 +95,31 @@ private:
     void AppendValue(std::string& out)
     {
         switch (random_.Below(6)) {
-        case 0: out += std::to_string(random_.Below(100000)); break;
-        case 1: out += Word(); break;
-        case 2: out += random_.Chance(50) ? "true" : "false"; break;
-        case 3: out += '"'; AppendSentence(out, 2, 5); out += '"'; break;
-        case 4: out += "/usr/share/"; out += Word(); out += '/'; out += Word(); break;
-        default: out += Word(); out += ".example.org:"; out += std::to_string(random_.Between(1024, 65535)); break;
+        case 0:
+            out += std::to_string(random_.Below(100000));
+            break;
+        case 1:
+            out += Word();
+            break;
+        case 2:
+            out += random_.Chance(50) ? "true" : "false";
+            break;
+        case 3:
+            out += '"';
+            AppendSentence(out, 2, 5);
+            out += '"';
+            break;
+        case 4:
+            out += "/usr/share/";
+            out += Word();
+            out += '/';
+            out += Word();
+            break;
+        default:
+            out += Word();
+            out += ".example.org:";
+            out += std::to_string(random_.Between(1024, 65535));
+            break;
         }
     }
 
@@ -119,14 +137,34 @@ private:
     void AppendHashComment(std::string& out)
     {
         switch (random_.Below(8)) {
-        case 0: AppendSpaces(out, 2, 8); out += "# "; break;
-        case 1: out += '#'; break;
-        case 2: out += "## "; break;
-        case 3: out += "#   "; break;
-        case 4: out.append(random_.Between(10, 60), '#'); return;
-        case 5: out += "#/"; out += Word(); out += '/'; out += Word(); return;  // a path put out of use
-        case 6: out += "#\t"; break;
-        default: out += "# "; break;
+        case 0:
+            AppendSpaces(out, 2, 8);
+            out += "# ";
+            break;
+        case 1:
+            out += '#';
+            break;
+        case 2:
+            out += "## ";
+            break;
+        case 3:
+            out += "#   ";
+            break;
+        case 4:
+            out.append(random_.Between(10, 60), '#');
+            return;
+        case 5:
+            out += "#/";
+            out += Word();
+            out += '/';
+            out += Word();
+            return;  // a path put out of use
+        case 6:
+            out += "#\t";
+            break;
+        default:
+            out += "# ";
+            break;
         }
         AppendSentence(out, 2, 12);
     }
@@ -226,7 +264,7 @@ private:
     TRandom random_;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -30,12 +30,11 @@ unsigned long foundDirty = 0;
 #define ZAMENA_DIRTY(n) "vpcmpeqd %%ymm" #n ", %%ymm" #n ", %%ymm" #n "\n\t"
 void DirtyUpperHalves()
 {
-    asm volatile(ZAMENA_DIRTY(0) ZAMENA_DIRTY(1) ZAMENA_DIRTY(2) ZAMENA_DIRTY(3)
-                 ZAMENA_DIRTY(4) ZAMENA_DIRTY(5) ZAMENA_DIRTY(6) ZAMENA_DIRTY(7)
-                 ZAMENA_DIRTY(8) ZAMENA_DIRTY(9) ZAMENA_DIRTY(10) ZAMENA_DIRTY(11)
-                 ZAMENA_DIRTY(12) ZAMENA_DIRTY(13) ZAMENA_DIRTY(14) ZAMENA_DIRTY(15)
-                 ::: "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7",
-                     "xmm8", "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15");
+    asm volatile(ZAMENA_DIRTY(0) ZAMENA_DIRTY(1) ZAMENA_DIRTY(2) ZAMENA_DIRTY(3) ZAMENA_DIRTY(4) ZAMENA_DIRTY(5)
+                     ZAMENA_DIRTY(6) ZAMENA_DIRTY(7) ZAMENA_DIRTY(8) ZAMENA_DIRTY(9) ZAMENA_DIRTY(10) ZAMENA_DIRTY(11)
+                         ZAMENA_DIRTY(12) ZAMENA_DIRTY(13) ZAMENA_DIRTY(14) ZAMENA_DIRTY(15)::
+                             : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10",
+                               "xmm11", "xmm12", "xmm13", "xmm14", "xmm15");
     ++dirtied;
 }
 
@@ -62,8 +61,10 @@ __attribute__((destructor)) void TellHowOften()
 {
     const char* const inUse = UpperHalvesInUse();
 #ifdef ZAMENA_DIRTY_AGAIN
-    std::fprintf(stderr, "upper halves dirtied %lu times, found dirty at %lu of %lu read/write calls, "
-                 "still dirty at exit: %s\n", dirtied, foundDirty, calls, inUse);
+    std::fprintf(stderr,
+                 "upper halves dirtied %lu times, found dirty at %lu of %lu read/write calls, "
+                 "still dirty at exit: %s\n",
+                 dirtied, foundDirty, calls, inUse);
 #else
     std::fprintf(stderr, "upper halves dirtied %lu times, still dirty at exit: %s\n", dirtied, inUse);
 #endif
@@ -77,19 +78,19 @@ Function Next(const char* name)
 }
 #endif
 
-} // namespace
+}  // namespace
 
 #ifdef ZAMENA_DIRTY_AGAIN
 // The dirtying follows the call, so that the state is dirty when the caller goes on.
-#define ZAMENA_DIRTY_AFTER(name, result, parameters, arguments)                    \
-    extern "C" result name parameters                                             \
-    {                                                                             \
-        static const auto next = Next<result(*) parameters>(#name);               \
-        ++calls;                                                                  \
-        foundDirty += UpperHalvesInUse()[0] == 'y' ? 1 : 0;                       \
-        const result value = next arguments;                                      \
-        DirtyUpperHalves();                                                       \
-        return value;                                                             \
+#define ZAMENA_DIRTY_AFTER(name, result, parameters, arguments)                                                        \
+    extern "C" result name parameters                                                                                  \
+    {                                                                                                                  \
+        static const auto next = Next<result(*) parameters>(#name);                                                    \
+        ++calls;                                                                                                       \
+        foundDirty += UpperHalvesInUse()[0] == 'y' ? 1 : 0;                                                            \
+        const result value = next arguments;                                                                           \
+        DirtyUpperHalves();                                                                                            \
+        return value;                                                                                                  \
     }
 
 ZAMENA_DIRTY_AFTER(read, ssize_t, (int fd, void* buffer, size_t size), (fd, buffer, size))

@@ -84,7 +84,7 @@ void DoubleLineEnds(int input, int output)
     WriteAll(output, gathered, used);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

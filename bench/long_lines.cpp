@@ -117,14 +117,14 @@ bool MeasureLine(const TLineKind& kind, std::size_t length, int rounds, const TT
     }
     const double bytes = static_cast<double>(line.size());
     auto perByte = [bytes](const std::vector<double>& seconds) { return Median(seconds) * 1e9 / bytes; };
-    std::printf("  %-24s %7.2f | %7.3f %7.3f | %7.3f %7.3f | %s\n", std::string(kind.Name).c_str(),
-                bytes / (1 << 20), perByte(rewrite.Wall), perByte(rewrite.Processor), perByte(run.Wall),
-                perByte(run.Processor), correct ? "ok" : "WRONG OUTPUT");
+    std::printf("  %-24s %7.2f | %7.3f %7.3f | %7.3f %7.3f | %s\n", std::string(kind.Name).c_str(), bytes / (1 << 20),
+                perByte(rewrite.Wall), perByte(rewrite.Processor), perByte(run.Wall), perByte(run.Processor),
+                correct ? "ok" : "WRONG OUTPUT");
     std::fflush(stdout);
     return correct;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -1,9 +1,9 @@
 #include "conversion_run.h"
 
 #include "conversion_state.h"
-#include "rewrite_line.h"
 #include "platform/files/io_error.h"
 #include "platform/text/byte_search.h"
+#include "rewrite_line.h"
 
 #include <cstddef>
 #include <cstring>
@@ -140,7 +140,7 @@ void ConvertBoundFiles()
     CheckIoError();
 }
 
-} // namespace
+}  // namespace
 
 void ConvertChosenFile()
 {

@@ -4,4 +4,3 @@ std::string ChosenFileName;
 std::string CurrentLine;
 TLineFile SourceText;
 TLineFile TargetText;
-

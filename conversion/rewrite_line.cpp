@@ -166,7 +166,7 @@ size_t RewriteInPlace(char* const text, const size_t size, const TLeadByteRules&
                 text[written++] = ' ';
         } else if (byte == ';') {
             semicolonLast = false;  // a ";" before a "/" is dropped
-        } else {  // a lead byte: it and the byte after it pass as one character
+        } else {                    // a lead byte: it and the byte after it pass as one character
             text[written++] = byte;
             if (read < size)
                 text[written++] = text[read++];
@@ -176,7 +176,7 @@ size_t RewriteInPlace(char* const text, const size_t size, const TLeadByteRules&
     return written;
 }
 
-} // namespace
+}  // namespace
 
 size_t RewriteLineText(char* text, size_t size)
 {
@@ -205,4 +205,3 @@ void RewriteLine()
     line.resize(RewriteInPlace(line.data(), length, rules));
     line += "\r\n";
 }
-

@@ -22,7 +22,8 @@ packages=(
     adwaita-qt6
     dbus-daemon at-spi2-core python3-pyatspi
     locales
-    # fuzzing; the benchmark (/usr/bin/time)
+    # the house style; fuzzing; the benchmark (/usr/bin/time)
+    clang-format
     clang-14 libclang-rt-14-dev
     time
     # the Debian package and its desktop files

@@ -3,7 +3,7 @@
 # end-to-end tests of the normal build, then the unit and window tests again built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a short while (each
 # one test), then the unit tests of the Windows build under Wine. Ends with the line
-# "N passed, N failed".
+# "N passed, N failed"; the last test is that every source file is in the house style.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -85,6 +85,18 @@ if scripts/build-windows.sh; then
     wineserver -k </dev/null >/dev/null 2>&1
 else
     echo "the Windows build failed"
+    failed=$((failed + 1))
+fi
+
+# The house style (.clang-format): one test, failed by every file it would still change.
+unformatted=$(git ls-files '*.cpp' '*.h' | while read -r file; do
+    clang-format --dry-run --Werror "$file" >/dev/null 2>&1 || echo "$file"; done)
+if [ -z "$unformatted" ]; then
+    echo "format: passed"
+    passed=$((passed + 1))
+else
+    printf 'not in the house style (clang-format -i FILE):\n%s\n' "$unformatted"
+    echo "format: FAILED"
     failed=$((failed + 1))
 fi
 

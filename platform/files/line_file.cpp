@@ -60,8 +60,8 @@ bool OpenHandle(TLineFile& file, TFileAccess access, unsigned permissions)
     file.BufferPosition = 0;
     file.BufferEnd = 0;
     THandle handle = nullptr;
-    const int code = file.Standard ? OpenStandardFile(access, handle)
-                                   : OpenSystemFile(file.Name, access, handle, permissions);
+    const int code =
+        file.Standard ? OpenStandardFile(access, handle) : OpenSystemFile(file.Name, access, handle, permissions);
     if (code != 0) {
         file.State = TLineFileState::Closed;
         Fail(code);
@@ -205,7 +205,7 @@ void GatherLineText(TLineFile& file, TLineText& text)
             return;  // LF or 26: the line ends, the byte stays unread
         if (file.BufferPosition + 1 < file.BufferEnd) {
             if (stop[1] == kLF)
-                return;  // CR LF stays unread for SkipLineEnd
+                return;             // CR LF stays unread for SkipLineEnd
             ++file.BufferPosition;  // a lone CR is dropped
             continue;
         }
@@ -242,7 +242,7 @@ void WriteBytes(TLineFile& file, const char* bytes, size_t size)
     }
 }
 
-} // namespace
+}  // namespace
 
 void BindLineFile(TLineFile& file, std::string_view name)
 {

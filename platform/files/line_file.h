@@ -29,9 +29,9 @@ constexpr int kLineFileBufferSize = 128;
 struct TLineFile {
     THandle Handle = nullptr;
     TLineFileState State = TLineFileState::Unbound;
-    bool Standard = false;  // bound to the empty name: a standard stream, never closed here
-    int BufferPosition = 0; // reading: next byte to hand out; writing: bytes waiting
-    int BufferEnd = 0;      // reading: valid bytes in the buffer
+    bool Standard = false;   // bound to the empty name: a standard stream, never closed here
+    int BufferPosition = 0;  // reading: next byte to hand out; writing: bytes waiting
+    int BufferEnd = 0;       // reading: valid bytes in the buffer
     TLineFileOperation Transfer = nullptr;
     TLineFileOperation Flush = nullptr;
     std::string Name;

@@ -4,7 +4,7 @@ namespace {
 
 TOpenFile* gOpenFiles = nullptr;
 
-} // namespace
+}  // namespace
 
 void Enlist(TOpenFile& file)
 {

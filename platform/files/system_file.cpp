@@ -17,7 +17,7 @@ namespace {
 
 constexpr off_t kNotYetUsed = -2;  // a standard input's start before its first use
 
-} // namespace
+}  // namespace
 
 struct TSystemFile final : TCachedStorage {
     TSystemFile() = default;
@@ -279,7 +279,7 @@ void RewindStandardInput(TSystemFile& file)
         file.pendingError = ErrorCode::SeekOnDevice;
 }
 
-} // namespace
+}  // namespace
 
 TSystemFile::~TSystemFile()
 {
@@ -322,8 +322,7 @@ int OpenSystemFile(const std::string& name, TFileAccess access, THandle& handle,
     auto file = std::make_unique<TSystemFile>();
     file->open.access = access;
     file->cache = std::make_unique<TFileCache>();
-    const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
-                      (access == TFileAccess::Read ? O_RDONLY : O_WRONLY | O_CREAT);
+    const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (access == TFileAccess::Read ? O_RDONLY : O_WRONLY | O_CREAT);
     do {
         file->fd = open(name.c_str(), flags, permissions & kNewFilePermissions);
     } while (file->fd < 0 && errno == EINTR);
@@ -386,8 +385,8 @@ int ReadSystemFile(THandle handle, char* buffer, int size, int& count)
         count = 0;
         return code;
     }
-    const int code = handle->cache ? handle->cache->Read(*handle, buffer, size, count)
-                                   : handle->ReadSome(buffer, size, count);
+    const int code =
+        handle->cache ? handle->cache->Read(*handle, buffer, size, count) : handle->ReadSome(buffer, size, count);
     if (count > 0)
         handle->consumed = true;
     return code;

@@ -27,7 +27,7 @@ int LastErrorCode()
     return error != 0 ? static_cast<int>(error) : ErrorCode::GeneralFailure;
 }
 
-} // namespace
+}  // namespace
 
 struct TSystemFile final : TCachedStorage {
     TSystemFile() = default;
@@ -188,7 +188,7 @@ void RewindStandardInput(TSystemFile& file)
         file.pendingError = ErrorCode::SeekOnDevice;
 }
 
-} // namespace
+}  // namespace
 
 TSystemFile::~TSystemFile()
 {
@@ -294,8 +294,8 @@ int ReadSystemFile(THandle handle, char* buffer, int size, int& count)
         count = 0;
         return code;
     }
-    const int code = handle->cache ? handle->cache->Read(*handle, buffer, size, count)
-                                   : handle->ReadSome(buffer, size, count);
+    const int code =
+        handle->cache ? handle->cache->Read(*handle, buffer, size, count) : handle->ReadSome(buffer, size, count);
     if (count > 0)
         handle->consumed = true;
     return code;

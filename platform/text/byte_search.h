@@ -24,7 +24,7 @@ unsigned MatchMask(const char* block)
 }
 #endif
 
-} // namespace ByteSearch
+}  // namespace ByteSearch
 
 // The first byte in [begin, end) that equals one of Bytes; end when there is none.
 template <char... Bytes>

@@ -27,7 +27,7 @@ std::string NormalizedCodeset(std::string_view codeset)
     return name;
 }
 
-} // namespace
+}  // namespace
 
 void SetLeadBytes(const TLeadByteSet& leadBytes) { gLeadBytes = leadBytes; }
 
@@ -36,8 +36,8 @@ const TLeadByteSet& LeadBytes() { return gLeadBytes; }
 TLeadByteSet LeadBytesForCodeset(std::string_view codeset)
 {
     static const std::string_view japanese[] = {"SHIFTJIS", "SJIS", "CP932", "WINDOWS31J", "MSKANJI"};
-    static const std::string_view wide[] = {"GBK", "GB2312", "GB18030", "CP936", "BIG5", "BIG5HKSCS",
-                                            "CP950", "CP949", "UHC"};
+    static const std::string_view wide[] = {"GBK",       "GB2312", "GB18030", "CP936", "BIG5",
+                                            "BIG5HKSCS", "CP950",  "CP949",   "UHC"};
     const std::string name = NormalizedCodeset(codeset);
     if (std::find(std::begin(japanese), std::end(japanese), name) != std::end(japanese))
         return Range(0x81, 0x9F) | Range(0xE0, 0xFC);

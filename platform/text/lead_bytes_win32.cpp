@@ -30,7 +30,7 @@ bool IsWesternLanguage(WORD language)
     }
 }
 
-} // namespace
+}  // namespace
 
 void ReadLeadBytesFromLocale()
 {

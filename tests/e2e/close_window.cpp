@@ -44,7 +44,7 @@ void SendDeleteRequest(Display* display, Window window)
     XSendEvent(display, window, False, NoEventMask, &event);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -114,7 +114,7 @@ off_t Offset(const char* argument, const char* name)
     return std::strncmp(argument, name, length) == 0 ? std::atoll(argument + length) : -1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {

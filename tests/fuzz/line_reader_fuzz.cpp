@@ -4,18 +4,18 @@
 // bytes a fill), so every line end, CR LF pair and byte 26 also meets a block boundary; the rest
 // is the file. It does not write files, and it does not look at failures of the file system.
 
+#include "escaped_bytes.h"
 #include "platform/files/io_error.h"
 #include "platform/files/line_file.h"
 #include "platform/files/system_file.h"
-#include "escaped_bytes.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/mman.h>
 #include <string_view>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -98,7 +98,7 @@ void WriteInput(const uint8_t* data, size_t size)
     std::abort();
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -7,8 +7,8 @@
 
 #include "conversion/conversion_state.h"
 #include "conversion/rewrite_line.h"
-#include "platform/text/lead_bytes.h"
 #include "escaped_bytes.h"
+#include "platform/text/lead_bytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -102,7 +102,7 @@ std::string RewrittenByTheRules(std::string_view line, const TLeadByteSet& leadB
     return text;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

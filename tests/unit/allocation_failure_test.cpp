@@ -24,7 +24,7 @@ namespace {
 
 long gAllocationsBeforeFailure = -1;  // -1: none fails
 
-} // namespace
+}  // namespace
 
 void* operator new(std::size_t size)
 {
@@ -115,4 +115,4 @@ TEST(ConversionOutOfMemory, AtEveryAllocationFailsCleanlyAndTheNextRunWorks)
     FAIL() << "the run never succeeded";
 }
 
-} // namespace
+}  // namespace

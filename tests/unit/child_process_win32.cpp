@@ -61,9 +61,9 @@ HANDLE OpenChildInput(const TChildStart& start)
         if (!CreatePipe(&reader, &writer, &inherited, 64 * 1024))
             return INVALID_HANDLE_VALUE;
         DWORD written = 0;
-        const bool whole = WriteFile(writer, start.PipeBytes.data(), static_cast<DWORD>(start.PipeBytes.size()),
-                                     &written, nullptr) &&
-                           written == start.PipeBytes.size();
+        const bool whole =
+            WriteFile(writer, start.PipeBytes.data(), static_cast<DWORD>(start.PipeBytes.size()), &written, nullptr) &&
+            written == start.PipeBytes.size();
         CloseHandle(writer);
         if (!whole) {
             CloseHandle(reader);
@@ -75,7 +75,7 @@ HANDLE OpenChildInput(const TChildStart& start)
     return INVALID_HANDLE_VALUE;
 }
 
-} // namespace
+}  // namespace
 
 TChildRoutineRegistration::TChildRoutineRegistration(const char* name, TChildRoutine routine)
 {

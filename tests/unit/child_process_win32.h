@@ -17,9 +17,9 @@ struct TChildRoutineRegistration {
     TChildRoutineRegistration(const char* name, TChildRoutine routine);
 };
 
-#define CHILD_ROUTINE(Name)                                                         \
-    int Name();                                                                     \
-    const TChildRoutineRegistration Name##Registration(#Name, Name);                \
+#define CHILD_ROUTINE(Name)                                                                                            \
+    int Name();                                                                                                        \
+    const TChildRoutineRegistration Name##Registration(#Name, Name);                                                   \
     int Name()
 
 enum class TChildInput {
@@ -33,7 +33,7 @@ struct TChildStart {
     TChildStart() = default;
     explicit TChildStart(std::string folder) : Folder(std::move(folder)) {}
 
-    std::string Folder;                    // the child's current folder
+    std::string Folder;  // the child's current folder
     TChildInput Input = TChildInput::None;
     std::string InputFile;                 // File: its name
     std::int64_t InputOffset = 0;          // File: where the handle stands when the child starts

@@ -5,10 +5,10 @@
 
 #include "conversion/conversion_run.h"
 #include "conversion/conversion_state.h"
-#include "platform/files/io_error.h"
-#include "platform/exceptions/exceptions.h"
-#include "platform/files/system_file.h"
 #include "literal_rules.h"
+#include "platform/exceptions/exceptions.h"
+#include "platform/files/io_error.h"
+#include "platform/files/system_file.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -70,13 +70,17 @@ const TConversionCase kConversionCases[] = {
     {"LoneCrDropped", "a\rb", "ab\r\n\r\n"},
     {"NulCutsTheLine", "ab\0cd\nx"s, "ab\r\n\r\nx\r\n\r\n"},
     {"NulLedLineIsEmpty", "\0x\ny"s, "\r\ny\r\n\r\n"},
-    {"ByteTwentySixEndsTheInput", "a\nb\x1A" "c\nd", "a\r\n\r\nb\r\n\r\n"},
-    {"ByteTwentySixAfterALineEnd", "a\n\x1A" "b", "a\r\n\r\n"},
-    {"CrLfAcrossTheBlockBoundary", std::string(127, 'x') + "\r\n#y",
-     std::string(127, 'x') + "\r\n\r\n;y\r\n\r\n"},
+    {"ByteTwentySixEndsTheInput",
+     "a\nb\x1A"
+     "c\nd",
+     "a\r\n\r\nb\r\n\r\n"},
+    {"ByteTwentySixAfterALineEnd",
+     "a\n\x1A"
+     "b",
+     "a\r\n\r\n"},
+    {"CrLfAcrossTheBlockBoundary", std::string(127, 'x') + "\r\n#y", std::string(127, 'x') + "\r\n\r\n;y\r\n\r\n"},
     {"RunsOfSpaces", "a         b\n    \n", "a   b\r\n\r\n \r\n\r\n"},
-    {"CommentsAndPaths", "# key = value\n#  x ;/usr\n;; /a;/b\n",
-     ";key = value\r\n\r\n;x /usr\r\n\r\n;; /a/b\r\n\r\n"},
+    {"CommentsAndPaths", "# key = value\n#  x ;/usr\n;; /a;/b\n", ";key = value\r\n\r\n;x /usr\r\n\r\n;; /a/b\r\n\r\n"},
     {"HighBytesPassUnchanged", "\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB\n", "\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB\r\n\r\n"},
     {"LoneCrNulAndEmptyLinesAmongOthers", "a\n\nb\rc\nd\0e\r\n#f\n\r\n"s,
      "a\r\n\r\n\r\nbc\r\n\r\nd\r\n\r\n;f\r\n\r\n\r\n"},
@@ -85,7 +89,10 @@ const TConversionCase kConversionCases[] = {
      WholeBlocksConverted(511) + std::string(127, 'y') + "\r\n\r\n;z\r\n\r\n"},
     {"LineAcrossTheReadAhead", WholeBlocks(511) + std::string(200, 'y') + "\n#z\n",
      WholeBlocksConverted(511) + std::string(200, 'y') + "\r\n\r\n;z\r\n\r\n"},
-    {"ByteTwentySixOpensTheNextReadAhead", WholeBlocks(512) + "\x1A" "more\n", WholeBlocksConverted(512)},
+    {"ByteTwentySixOpensTheNextReadAhead",
+     WholeBlocks(512) + "\x1A"
+                        "more\n",
+     WholeBlocksConverted(512)},
     {"LineLongerThanTheDirectRoom", "#a\n" + std::string(40000, 'y') + "\n#b\n",
      ";a\r\n\r\n" + std::string(40000, 'y') + "\r\n\r\n;b\r\n\r\n"},
 };
@@ -117,8 +124,10 @@ TEST_P(ConversionOutput, FromStandardInput)
     EXPECT_EQ(ReadBytes(folder / "+"), GetParam().Output);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Inputs, ConversionOutput, testing::ValuesIn(kConversionCases),
                          [](const auto& info) { return info.param.Name; });
+// clang-format on
 
 TEST(ConversionWithLeadBytes, LeavesSecondBytesAlone)
 {
@@ -178,15 +187,9 @@ TEST_F(ConversionFailure, MissingFileLeavesAnExistingOutputAlone)
     EXPECT_EQ(ReadBytes(folder / "missing+"), "keep");
 }
 
-TEST_F(ConversionFailure, MissingFolder)
-{
-    EXPECT_EQ(RunConversion(folder / "no/such/file"), "Invalid filename");
-}
+TEST_F(ConversionFailure, MissingFolder) { EXPECT_EQ(RunConversion(folder / "no/such/file"), "Invalid filename"); }
 
-TEST_F(ConversionFailure, FolderChosen)
-{
-    EXPECT_EQ(RunConversion(folder.Path()), "File access denied");
-}
+TEST_F(ConversionFailure, FolderChosen) { EXPECT_EQ(RunConversion(folder.Path()), "File access denied"); }
 
 // An output name that reaches the input must never empty the input.
 TEST_F(ConversionFailure, OutputLinkedToTheInputLeavesTheInputUnchanged)
@@ -327,8 +330,10 @@ TEST_P(ConversionPastAFileSizeLimit, LeavesTheSameWholeBlocksOnBothRoutes)
     EXPECT_EQ(status, 0) << "1: limit not set, 2 and 3: direct route, 4 and 5: record's route";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Limits, ConversionPastAFileSizeLimit,
                          testing::Values(127, 128, 129, 255, 65535, 65536, 65537, 65536 + 128, 131071, 131072));
+// clang-format on
 
 // Regression: a retry on standard input went on where the failed run's read-ahead had stopped,
 // wrote an output that began in the middle of a line and reported success.
@@ -374,7 +379,8 @@ TEST_F(ConversionFailure, RetryOnAPipeThatWasReadFailsAtOnce)
 TEST_F(ConversionFailure, StandardInputThatIsTheOutputIsLeftAlone)
 {
     WriteBytes(folder / "+", "precious\n");
-    const int status = RunInChild(folder.Path(), folder / "+", [] { return RunConversion("") == "I/O error 32" ? 0 : 1; });
+    const int status =
+        RunInChild(folder.Path(), folder / "+", [] { return RunConversion("") == "I/O error 32" ? 0 : 1; });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ReadBytes(folder / "+"), "precious\n");
 }
@@ -389,7 +395,8 @@ TEST_F(ConversionFailure, StandardInputHeldForWritingElsewhereIsRefused)
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     ASSERT_EQ(fcntl(writer, F_OFD_SETLK, &lock), 0);
-    const int status = RunInChild(folder.Path(), folder / "stdin", [] { return RunConversion("") == "I/O error 32" ? 0 : 1; });
+    const int status =
+        RunInChild(folder.Path(), folder / "stdin", [] { return RunConversion("") == "I/O error 32" ? 0 : 1; });
     close(writer);
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(Exists(folder / "+"));
@@ -404,7 +411,8 @@ TEST_F(ConversionFailure, OutputThatReachesAnInputFifoIsRefused)
     ASSERT_EQ(write(holder, "line\n", 5), 5);
     std::filesystem::create_symlink(folder / "fifo", folder / "in");
     std::filesystem::create_symlink(folder / "fifo", folder / "in+");
-    const int status = RunInChild(folder.Path(), "", [&] { return RunConversion(folder / "in") == "I/O error 32" ? 0 : 1; });
+    const int status =
+        RunInChild(folder.Path(), "", [&] { return RunConversion(folder / "in") == "I/O error 32" ? 0 : 1; });
     EXPECT_EQ(status, 0);
     char buffer[16];
     EXPECT_EQ(read(holder, buffer, sizeof buffer), -1) << "nothing may have been written into the FIFO";
@@ -460,6 +468,7 @@ TEST_P(OutputPermissions, FollowTheInputWhenCreated)
     EXPECT_EQ(status.st_mode & 07777, GetParam().Output);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Modes, OutputPermissions, testing::Values(
     // Regression: a private input gave an output that everyone could read.
     TPermissionCase{"PrivateInput", 0600, -1, 0600},
@@ -468,6 +477,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, OutputPermissions, testing::Values(
     TPermissionCase{"ReadOnlyInput", 0444, -1, 0444},
     TPermissionCase{"ExistingOutputKeepsItsMode", 0600, 0664, 0664}),
     [](const auto& info) { return info.param.Name; });
+// clang-format on
 
 // Regression: on a file system that refuses locks (some network and FUSE ones), every file
 // failed with "I/O error 31". There is no lock to take there; the output still may not be the
@@ -536,6 +546,7 @@ TEST_P(ConversionOnAFailingDisk, LeavesTheSameBytesOnBothRoutes)
     EXPECT_TRUE(ReadBytes(mount.Backing("in+")) == ReadBytes(mount.Backing("+")));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Faults, ConversionOnAFailingDisk, testing::Values(
     TFailingDiskCase{"ReadFailsPartWay", "read-fails-at=70000", 10},
     TFailingDiskCase{"WriteFailsPartWay", "write-fails-at=70000", 10},
@@ -545,7 +556,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, ConversionOnAFailingDisk, testing::Values(
     TFailingDiskCase{"WriteFailsAtTheSecondGatheredWrite", "write-fails-at=65536", 10},
     TFailingDiskCase{"WriteFailsOneBlockIntoIt", "write-fails-at=65664", 10}),
     [](const auto& info) { return info.param.Name; });
+// clang-format on
 
-#endif // not _WIN32
+#endif  // not _WIN32
 
-} // namespace
+}  // namespace

@@ -151,4 +151,4 @@ CHILD_ROUTINE(LeadBytesAreTheExpectedOnes)
     return 1;
 }
 
-} // namespace
+}  // namespace

@@ -50,15 +50,18 @@ public:
     int Reads = 0;
 };
 
-std::string Block(int index, int size) { return std::string(static_cast<size_t>(size), static_cast<char>('A' + index % 26)); }
+std::string Block(int index, int size)
+{
+    return std::string(static_cast<size_t>(size), static_cast<char>('A' + index % 26));
+}
 
 struct TLimitCase {
     const char* Name;
-    int BlockSize;   // of each block handed over
-    int Blocks;      // handed over, one call each, until one is refused
-    size_t Limit;    // bytes the file takes
+    int BlockSize;  // of each block handed over
+    int Blocks;     // handed over, one call each, until one is refused
+    size_t Limit;   // bytes the file takes
     bool ToldAtFlush;
-    size_t Kept;     // bytes left in the file
+    size_t Kept;  // bytes left in the file
 };
 
 void PrintTo(const TLimitCase& c, std::ostream* out) { *out << c.Name; }
@@ -91,6 +94,7 @@ TEST_P(GatheredWriteThatFails, LeavesTheWholeBlocksHandedOver)
     EXPECT_TRUE(file.Bytes == handedOver.substr(0, c.Kept));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Limits, GatheredWriteThatFails, testing::Values(
     // Cut in the eighth block of 128.
     TLimitCase{"ToldAtTheNextCall", 128, 2000, 1000, false, 7 * 128},
@@ -103,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, GatheredWriteThatFails, testing::Values(
     TLimitCase{"InTheSecondGatheredWrite", 128, 2000, TFileCache::kSize + 4464, false,
                TFileCache::kSize + 34 * 128}),
     [](const auto& info) { return info.param.Name; });
+// clang-format on
 
 TEST(GatheredWrite, GoesOutWhenTheCacheIsFullOrFlushed)
 {
@@ -162,4 +167,4 @@ TEST(ReadAhead, AsksTheFileOnceForEachCacheful)
     EXPECT_EQ(std::string(buffer, static_cast<size_t>(count)), std::string(128, 'r')) << "read again from the start";
 }
 
-} // namespace
+}  // namespace

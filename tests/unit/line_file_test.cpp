@@ -2,10 +2,10 @@
 // to one byte, the 128-byte blocks handed to the system when writing, and the codes that each
 // operation leaves pending.
 
+#include "platform/exceptions/exceptions.h"
+#include "platform/files/error_codes.h"
 #include "platform/files/io_error.h"
 #include "platform/files/line_file.h"
-#include "platform/files/error_codes.h"
-#include "platform/exceptions/exceptions.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -65,14 +65,27 @@ const std::vector<TReadCase> kReadCases = {
     {"EmptyInput", "", {""}},
     {"OnlyALineEnd", "\r\n", {""}},
     {"EmptyLinesKept", "\n\n", {"", ""}},
-    {"StartsWithEndOfInput", "\x1A" "abc\n", {""}},
-    {"ByteTwentySixEndsTheInput", "ab\x1A" "cd\r\nef", {"ab"}},
-    {"CrBeforeByteTwentySix", "a\r\x1A" "b", {"a"}},
+    {"StartsWithEndOfInput",
+     "\x1A"
+     "abc\n",
+     {""}},
+    {"ByteTwentySixEndsTheInput",
+     "ab\x1A"
+     "cd\r\nef",
+     {"ab"}},
+    {"CrBeforeByteTwentySix",
+     "a\r\x1A"
+     "b",
+     {"a"}},
     {"NulStaysAndEndsWhatTheLineKeeps", "a\0b\n"s, {"a\0"s}},
     {"NulsAfterTheFirstAreNotKept", "\0\0\0\r\nb"s, {"\0"s, "b"}},
     {"LineEndsAfterANulStillCount", "a\0b\rc\r\nd\ne"s, {"a\0"s, "d", "e"}},
-    {"ByteTwentySixAfterANulEndsTheInput", "a\0b\x1A" "c\nd"s, {"a\0"s}},
-    {"NulAcrossTheBlockBoundary", std::string(127, 'x') + "\0"s + std::string(300, 'y') + "\r\nz"s,
+    {"ByteTwentySixAfterANulEndsTheInput",
+     "a\0b\x1A"
+     "c\nd"s,
+     {"a\0"s}},
+    {"NulAcrossTheBlockBoundary",
+     std::string(127, 'x') + "\0"s + std::string(300, 'y') + "\r\nz"s,
      {std::string(127, 'x') + "\0"s, "z"}},
     {"CrLfAcrossTheBlockBoundary", std::string(127, 'x') + "\r\ny", {std::string(127, 'x'), "y"}},
     {"CrEndsTheBlockWithoutLf", std::string(127, 'x') + "\ry\n", {std::string(127, 'x') + "y"}},
@@ -104,11 +117,13 @@ TEST_P(LineFileReading, ReadsEveryCaseLineByLine)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Fills, LineFileReading, testing::Values(
     TFillConfig{"WholeBlocks", nullptr},
     TFillConfig{"OneByte", SmallFill<1>},
     TFillConfig{"ThreeBytes", SmallFill<3>}),
     [](const auto& info) { return info.param.Name; });
+// clang-format on
 
 int gFillsBeforeFailure = 0;
 
@@ -337,6 +352,7 @@ TEST_P(CheckIoErrorMessages, RaisesTheMessageForTheCodeAndClearsIt)
     EXPECT_NO_THROW(CheckIoError());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Codes, CheckIoErrorMessages, testing::Values(
     TMessageCase{2, "File not found"},
     TMessageCase{3, "Invalid filename"},
@@ -349,5 +365,6 @@ INSTANTIATE_TEST_SUITE_P(Codes, CheckIoErrorMessages, testing::Values(
     TMessageCase{106, "Invalid numeric input"},
     TMessageCase{112, "I/O error 112"}),
     [](const auto& info) { return "Code" + std::to_string(info.param.Code); });
+// clang-format on
 
-} // namespace
+}  // namespace

@@ -6,7 +6,7 @@ namespace {
 
 bool EndsPiece(char byte) { return byte == '\0' || byte == '\r' || byte == '\n'; }
 
-} // namespace
+}  // namespace
 
 void TStringList::SetText(std::string_view text)
 {

@@ -43,7 +43,8 @@ void PrintTo(const TRewriteCase& c, std::ostream* out)
 bool ReachesRewriteLine(const TRewriteCase& c)
 {
     const std::string line = c.Line.substr(0, c.Line.find('\0'));
-    const bool leadBytesAboveRules = std::all_of(c.LeadBytes.begin(), c.LeadBytes.end(), [](unsigned char b) { return b >= 0x80; });
+    const bool leadBytesAboveRules =
+        std::all_of(c.LeadBytes.begin(), c.LeadBytes.end(), [](unsigned char b) { return b >= 0x80; });
     return line.find_first_of("\r\n") == std::string::npos && leadBytesAboveRules;
 }
 
@@ -58,6 +59,7 @@ TEST_P(RewriteLineCases, GivesTheRewrittenPieces)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Lines, RewriteLineCases, testing::Values(
     TRewriteCase{"Empty", "", ""},
     TRewriteCase{"LeadingNul", "\0abc"s, ""},
@@ -116,6 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, RewriteLineCases, testing::Values(
     // two-space rules, and "# " still counts for rule 3, which begins on it.
     TRewriteCase{"LeadByteThatIsAPatternByte", "a#  b", "a; b\r\n", {'#'}}),
     [](const auto& info) { return info.param.Name; });
+// clang-format on
 
 struct TLeadBytesConfig {
     const char* Name;
@@ -142,9 +145,11 @@ TEST_P(RewriteLineMatchesTheRules, OnRandomLines)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(LeadBytes, RewriteLineMatchesTheRules, testing::Values(
     TLeadBytesConfig{"None", {}},
     TLeadBytesConfig{"DoubleByteCodePage", {0x81, 0xE0}}),
     [](const auto& info) { return info.param.Name; });
+// clang-format on
 
-} // namespace
+}  // namespace

@@ -39,6 +39,7 @@ TEST_P(OpenRefusals, GiveTheWindowsCode)
     EXPECT_EQ(handle, nullptr);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Names, OpenRefusals, testing::Values(
     TOpenCase{"MissingFile", [](auto& f) { return f / "missing"; }, TFileAccess::Read, ErrorCode::FileNotFound},
     TOpenCase{"MissingFileInCurrentFolder", [](auto&) { return std::string("zamena-missing"); }, TFileAccess::Read,
@@ -61,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Names, OpenRefusals, testing::Values(
     TOpenCase{"FifoWithoutWriter", [](auto& f) { return f / "fifo"; }, TFileAccess::Read,
               ErrorCode::PipeNotConnected}),
     [](const auto& info) { return info.param.Name; });
+// clang-format on
 
 TEST(OpenWithoutWaiting, FifoWithAWriterIsReadToItsEnd)
 {
@@ -129,6 +131,7 @@ TEST_P(Sharing, LetsOthersReadButNotWrite)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Handles, Sharing, testing::Values(
     TSharingCase{"TwoReaders", TFileAccess::Read, TFileAccess::Read, "file", 0},
     TSharingCase{"WriterAfterReader", TFileAccess::Read, TFileAccess::Write, "file", ErrorCode::SharingViolation},
@@ -139,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Handles, Sharing, testing::Values(
     TSharingCase{"ReaderAfterWriter", TFileAccess::Write, TFileAccess::Read, "hardlink",
                  ErrorCode::SharingViolation}),
     [](const auto& info) { return info.param.Name; });
+// clang-format on
 
 // Locks cover regular files only. Regression: an output name that led to the very FIFO or
 // device being read was opened and written into it (a FIFO fed itself and hung the program).
@@ -172,6 +176,7 @@ TEST_P(SharingOfAnyKindOfFile, RefusesAWriterOfAFileOpenHere)
     close(holder);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Kinds, SharingOfAnyKindOfFile, testing::Values(
     TSameObjectCase{"Fifo", [](const TTempFolder& f) {
         mkfifo((f / "fifo").c_str(), 0600);
@@ -183,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SharingOfAnyKindOfFile, testing::Values(
         return f / "file";
     }}),
     [](const auto& info) { return info.param.Name; });
+// clang-format on
 
 TEST(SharingAfterClose, FileCanBeOpenedAgain)
 {
@@ -229,12 +235,14 @@ TEST_P(OpeningForWriting, CutsOnlyAnOutputThatHoldsBytes)
     EXPECT_EQ(ReadBytes(path), "");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Outputs, OpeningForWriting, testing::Values(
     TEmptyingCase{"Created", nullptr, false},
     // Regression: an output that was empty already was cut to zero again, and flushed at close.
     TEmptyingCase{"EmptyIsNotCut", "", false},
     TEmptyingCase{"HoldingBytesIsEmptied", "old contents", true}),
     [](const auto& info) { return info.param.Name; });
+// clang-format on
 
 std::string Block(int index) { return std::string(128, static_cast<char>('A' + index % 26)); }
 
@@ -306,8 +314,8 @@ TEST_F(WritingToAFullDisk, ToldAtClose)
 // block on disk.
 struct TSizeLimitCase {
     const char* Name;
-    int Blocks;            // handed over one at a time
-    bool ToldAtClose;      // all gathered: the failure comes when they are written out at close
+    int Blocks;        // handed over one at a time
+    bool ToldAtClose;  // all gathered: the failure comes when they are written out at close
 };
 
 void PrintTo(const TSizeLimitCase& c, std::ostream* out) { *out << c.Name; }
@@ -337,10 +345,12 @@ TEST_P(WritingPastTheFileSizeLimit, LeavesWholeBlocksAndSaysFileTooLarge)
         EXPECT_EQ(written.substr(block * 128, 128), Block(block));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Limits, WritingPastTheFileSizeLimit, testing::Values(
     TSizeLimitCase{"ToldAtTheNextCall", 2000, false},
     TSizeLimitCase{"ToldAtClose", 20, true}),
     [](const auto& info) { return info.param.Name; });
+// clang-format on
 
 // Regression: a pipe whose reader had gone read as "I/O error 31".
 TEST(Writing, PipeWithoutReaderIsABrokenPipe)
@@ -392,10 +402,12 @@ TEST_P(StandardInput, ReadsTheRedirectedFileOrFailsWhenClosed)
     EXPECT_EQ(status, GetParam().Code);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Streams, StandardInput, testing::Values(
     TStandardInputCase{"RedirectedFromAFile", true, 0},
     TStandardInputCase{"Closed", false, ErrorCode::InvalidHandle}),
     [](const auto& info) { return info.param.Name; });
+// clang-format on
 
 // Regression: with a terminal as standard input, the first read waited for someone to type,
 // and the window froze. A windowed program has no console to read.
@@ -418,4 +430,4 @@ TEST(StandardInputFromATerminal, IsNoInput)
     EXPECT_EQ(status, ErrorCode::InvalidHandle);
 }
 
-} // namespace
+}  // namespace

@@ -43,6 +43,7 @@ TEST_P(OpenRefusals, GiveTheCodeOfTheSystem)
     EXPECT_EQ(ReadBytes(folder / "file"), "x");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Names, OpenRefusals, testing::Values(
     TOpenCase{"MissingFile", [](auto& f) { return f / "missing"; }, TFileAccess::Read, ErrorCode::FileNotFound},
     TOpenCase{"MissingFolderReading", [](auto& f) { return f / "missing/file"; }, TFileAccess::Read,
@@ -57,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Names, OpenRefusals, testing::Values(
     TOpenCase{"FolderForWriting", [](auto& f) { return f / "folder"; }, TFileAccess::Write,
               ErrorCode::AccessDenied}),
     [](const auto& info) { return info.param.Name; });
+// clang-format on
 
 // Others may read a file while it is open; nobody else may write it, under any of its names.
 struct TSharingCase {
@@ -88,6 +90,7 @@ TEST_P(Sharing, LetsOthersReadButNotWrite)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Handles, Sharing, testing::Values(
     TSharingCase{"TwoReaders", TFileAccess::Read, TFileAccess::Read, "file", 0},
     TSharingCase{"WriterAfterReader", TFileAccess::Read, TFileAccess::Write, "file", ErrorCode::SharingViolation},
@@ -96,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Handles, Sharing, testing::Values(
     TSharingCase{"ReaderAfterWriter", TFileAccess::Write, TFileAccess::Read, "hardlink",
                  ErrorCode::SharingViolation}),
     [](const auto& info) { return info.param.Name; });
+// clang-format on
 
 // Another program that holds the file for writing keeps this one from reading or writing it.
 TEST(SharingWithOtherHandles, AFileHeldForWritingIsRefused)
@@ -223,11 +227,13 @@ TEST_P(StandardInput, IsReadOrFailsAtItsFirstRead)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Streams, StandardInput, testing::Values(
     TStandardInputCase{"RedirectedFromAFile", TChildInput::File, 0, kRedirected},
     TStandardInputCase{"FromAPipe", TChildInput::Pipe, 0, "piped\r\nbytes"},
     TStandardInputCase{"FromTheNullDevice", TChildInput::NullDevice, 0, ""},
     TStandardInputCase{"None", TChildInput::None, ErrorCode::InvalidHandle, ""}),
     [](const auto& info) { return info.param.Name; });
+// clang-format on
 
-} // namespace
+}  // namespace

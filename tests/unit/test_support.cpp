@@ -16,11 +16,21 @@ std::string Escaped(const std::string& bytes)
     std::string text = "\"";
     for (const char byte : bytes.substr(0, kShown)) {
         switch (byte) {
-        case '\r': text += "\\r"; break;
-        case '\n': text += "\\n"; break;
-        case '\0': text += "\\0"; break;
-        case '"': text += "\\\""; break;
-        case '\\': text += "\\\\"; break;
+        case '\r':
+            text += "\\r";
+            break;
+        case '\n':
+            text += "\\n";
+            break;
+        case '\0':
+            text += "\\0";
+            break;
+        case '"':
+            text += "\\\"";
+            break;
+        case '\\':
+            text += "\\\\";
+            break;
         default:
             if (byte >= 0x20 && byte < 0x7F) {
                 text += byte;

@@ -31,7 +31,7 @@ namespace {
 
 CHILD_ROUTINE(ConvertStandardInput) { return RunConversion("").empty() ? 0 : 1; }
 
-} // namespace
+}  // namespace
 
 int ConvertStandardInputInChild(const std::string& folder, const std::string& stdinPath)
 {

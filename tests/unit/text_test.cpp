@@ -1,9 +1,9 @@
 // The text routines: the byte search and the lead bytes of a character set; and the string list
 // and replace-all of the rules' reference, which must themselves say what the rules say.
 
+#include "literal_rules.h"
 #include "platform/text/byte_search.h"
 #include "platform/text/lead_bytes.h"
-#include "literal_rules.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +34,7 @@ TEST_P(StringListSplit, SplitsAtLineEndsAndStopsAtNul)
     EXPECT_EQ(list.Pieces(), GetParam().Pieces);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Texts, StringListSplit, testing::Values(
     TSplitCase{"Empty", "", {}},
     TSplitCase{"OnePiece", "abc", {"abc"}},
@@ -47,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, StringListSplit, testing::Values(
     TSplitCase{"LeadingNul", "\0abc"s, {}},
     TSplitCase{"NulAfterLineEnd", "a\n\0b"s, {"a"}}),
     [](const auto& info) { return info.param.Name; });
+// clang-format on
 
 TEST(StringListJoin, PutsCrLfBehindEveryPiece)
 {
@@ -67,7 +69,10 @@ struct TReplaceCase {
     std::string Expected;
 };
 
-void PrintTo(const TReplaceCase& c, std::ostream* out) { *out << c.Name << ": " << Escaped(c.Text) << " -> " << Escaped(c.Expected); }
+void PrintTo(const TReplaceCase& c, std::ostream* out)
+{
+    *out << c.Name << ": " << Escaped(c.Text) << " -> " << Escaped(c.Expected);
+}
 
 class ReplaceAllCases : public testing::TestWithParam<TReplaceCase> {};
 
@@ -78,6 +83,7 @@ TEST_P(ReplaceAllCases, ReplacesCountingOccurrences)
     EXPECT_EQ(ReplaceAllLiterally(c.Text, c.Pattern, c.Replacement), c.Expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Texts, ReplaceAllCases, testing::Values(
     TReplaceCase{"EmptyText", {}, "", "#", ";", ""},
     TReplaceCase{"NoOccurrence", {}, "abc", "#", ";", "abc"},
@@ -92,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ReplaceAllCases, testing::Values(
     TReplaceCase{"LeadBytesOfOtherSetsDoNotCount", {0x82}, "\x81#", "#", ";", "\x81;"},
     TReplaceCase{"TwoBytePatternAfterLead", {0x81}, "\x81  x  ", "  ", " ", "\x81  x "}),
     [](const auto& info) { return info.param.Name; });
+// clang-format on
 
 struct TCodesetCase {
     const char* Codeset;
@@ -118,6 +125,7 @@ TEST_P(LeadBytesOfCodeset, GivesTheRangesOfDoubleByteCodePages)
     EXPECT_FALSE(set.test(c.Last + 1));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Codesets, LeadBytesOfCodeset, testing::Values(
     TCodesetCase{"UTF-8", false, 0, 0},
     TCodesetCase{"ISO-8859-1", false, 0, 0},
@@ -130,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Codesets, LeadBytesOfCodeset, testing::Values(
     TCodesetCase{"GB18030", true, 0x81, 0xFE},
     TCodesetCase{"BIG5", true, 0x81, 0xFE},
     TCodesetCase{"CP949", true, 0x81, 0xFE}));
+// clang-format on
 
 TEST(LeadBytesOfCodeset, ShiftJisHasAGapBetweenItsRanges)
 {
@@ -139,7 +148,7 @@ TEST(LeadBytesOfCodeset, ShiftJisHasAGapBetweenItsRanges)
     EXPECT_EQ(set.count(), (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1));
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -166,4 +175,4 @@ TEST(FindFirstOf, AgreesWithAPlainSearch)
     }
 }
 
-} // namespace
+}  // namespace

@@ -13,7 +13,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-
 namespace {
 
 QAccessibleInterface* InterfaceOf(const char* name)
@@ -31,7 +30,7 @@ QString WholeText(QAccessibleInterface& node)
 
 QString LongPath() { return "/home/user/" + QString("a-folder-with-a-long-name/").repeated(4) + "file.txt"; }
 
-} // namespace
+}  // namespace
 
 class Accessibility : public QObject {
     Q_OBJECT
@@ -43,25 +42,35 @@ private slots:
     void nodes_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("path"); // given to Label1 first, unless empty
+        QTest::addColumn<QString>("path");  // given to Label1 first, unless empty
         QTest::addColumn<QAccessible::Role>("role");
         QTest::addColumn<QString>("accessibleName");
-        QTest::addColumn<QString>("text"); // "<no text>": no text interface
+        QTest::addColumn<QString>("text");  // "<no text>": no text interface
 
-        QTest::newRow("the window: a window named by its caption")
-            << "Form1" << "" << QAccessible::Window << "Form1" << "<no text>";
-        QTest::newRow("the caption label") << "Label2" << "" << QAccessible::StaticText << "Файло:" << "Файло:";
-        QTest::newRow("the path label at start: one space")
-            << "Label1" << "" << QAccessible::StaticText << " " << " ";
-        QTest::newRow("the path label: the whole path")
-            << "Label1" << "/tmp/in.txt" << QAccessible::StaticText << "/tmp/in.txt" << "/tmp/in.txt";
+        QTest::newRow("the window: a window named by its caption") << "Form1"
+                                                                   << "" << QAccessible::Window << "Form1"
+                                                                   << "<no text>";
+        QTest::newRow("the caption label") << "Label2"
+                                           << "" << QAccessible::StaticText << "Файло:"
+                                           << "Файло:";
+        QTest::newRow("the path label at start: one space") << "Label1"
+                                                            << "" << QAccessible::StaticText << " "
+                                                            << " ";
+        QTest::newRow("the path label: the whole path") << "Label1"
+                                                        << "/tmp/in.txt" << QAccessible::StaticText << "/tmp/in.txt"
+                                                        << "/tmp/in.txt";
         QTest::newRow("the path label: also what is scrolled out of view")
             << "Label1" << LongPath() << QAccessible::StaticText << LongPath() << LongPath();
         QTest::newRow("the path label: as drawn, each & marking the next character")
-            << "Label1" << "/tmp/R&D && more&" << QAccessible::StaticText << "/tmp/RD & more" << "/tmp/RD & more";
-        QTest::newRow("a button named by its caption")
-            << "Button2" << "" << QAccessible::Button << "Выбор файла" << "<no text>";
-        QTest::newRow("the other button") << "Button1" << "" << QAccessible::Button << "Заменить" << "<no text>";
+            << "Label1"
+            << "/tmp/R&D && more&" << QAccessible::StaticText << "/tmp/RD & more"
+            << "/tmp/RD & more";
+        QTest::newRow("a button named by its caption") << "Button2"
+                                                       << "" << QAccessible::Button << "Выбор файла"
+                                                       << "<no text>";
+        QTest::newRow("the other button") << "Button1"
+                                          << "" << QAccessible::Button << "Заменить"
+                                          << "<no text>";
     }
 
     void nodes()

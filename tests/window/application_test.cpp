@@ -22,7 +22,8 @@ private slots:
         QTest::addColumn<QByteArray>("programPath");
         QTest::addColumn<QByteArray>("title");
 
-        QTest::newRow("cut at the dot, the rest lowered") << QByteArray("/usr/bin/CONVERT.EXE") << QByteArray("Convert");
+        QTest::newRow("cut at the dot, the rest lowered")
+            << QByteArray("/usr/bin/CONVERT.EXE") << QByteArray("Convert");
         QTest::newRow("cut at the first dot") << QByteArray("/opt/my.tool.exe") << QByteArray("my");
         QTest::newRow("no folder") << QByteArray("my.tool.exe") << QByteArray("my");
         QTest::newRow("no dot: all of it") << QByteArray("/usr/local/bin/NoDot") << QByteArray("Nodot");

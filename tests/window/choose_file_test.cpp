@@ -28,7 +28,7 @@ struct TDialogVisit {
     QString FolderShown;
 };
 
-} // namespace
+}  // namespace
 
 class ChooseFile : public QObject {
     Q_OBJECT
@@ -51,18 +51,24 @@ private slots:
         QTest::addColumn<QString>("nameFieldAtLastOpen");
 
         // {dir} stands for the test's folder, {shown} for the folder the dialog showed.
-        QTest::newRow("cancel first: all stays empty") << QStringList{kCancel} << "" << "";
-        QTest::newRow("an existing file") << QStringList{"{dir}/input.txt"} << "{dir}/input.txt" << "";
+        QTest::newRow("cancel first: all stays empty") << QStringList{kCancel} << ""
+                                                       << "";
+        QTest::newRow("an existing file") << QStringList{"{dir}/input.txt"} << "{dir}/input.txt"
+                                          << "";
         QTest::newRow("a missing file in a missing folder")
-            << QStringList{"{dir}/no/such/folder/x.txt"} << "{dir}/no/such/folder/x.txt" << "";
-        QTest::newRow("a relative name, made absolute") << QStringList{"typed.txt"} << "{shown}/typed.txt" << "";
-        QTest::newRow("a path with & kept as it is") << QStringList{"{dir}/a&b && c.txt"} << "{dir}/a&b && c.txt" << "";
-        QTest::newRow("cancel after a choice keeps it")
-            << QStringList{"{dir}/input.txt", kCancel} << "{dir}/input.txt" << "input.txt";
+            << QStringList{"{dir}/no/such/folder/x.txt"} << "{dir}/no/such/folder/x.txt"
+            << "";
+        QTest::newRow("a relative name, made absolute") << QStringList{"typed.txt"} << "{shown}/typed.txt"
+                                                        << "";
+        QTest::newRow("a path with & kept as it is") << QStringList{"{dir}/a&b && c.txt"} << "{dir}/a&b && c.txt"
+                                                     << "";
+        QTest::newRow("cancel after a choice keeps it") << QStringList{"{dir}/input.txt", kCancel} << "{dir}/input.txt"
+                                                        << "input.txt";
         QTest::newRow("the same file again") << QStringList{"{dir}/input.txt", "{dir}/input.txt"} << "{dir}/input.txt"
                                              << "input.txt";
         QTest::newRow("another file replaces the first")
-            << QStringList{"{dir}/input.txt", "{dir}/other.txt"} << "{dir}/other.txt" << "input.txt";
+            << QStringList{"{dir}/input.txt", "{dir}/other.txt"} << "{dir}/other.txt"
+            << "input.txt";
     }
 
     void choose()
@@ -77,7 +83,7 @@ private slots:
         for (const QString& step : steps) {
             visit = ClickChooseAndAnswer(*window, Expanded(step, QString()));
             QVERIFY(visit.Answered);
-            QVERIFY(visit.NameFieldFocusedAtOpen); // typing goes straight into the name
+            QVERIFY(visit.NameFieldFocusedAtOpen);  // typing goes straight into the name
         }
 
         const std::string expected = QFile::encodeName(Expanded(chosen, visit.FolderShown)).toStdString();
@@ -100,7 +106,7 @@ private:
         TModalDriver driver([&](QWidget& dialog) {
             auto* fileDialog = qobject_cast<QFileDialog*>(&dialog);
             if (!fileDialog)
-                return; // left to the driver's budget, which fails the test
+                return;  // left to the driver's budget, which fails the test
             auto* nameField = fileDialog->findChild<QLineEdit*>("fileNameEdit");
             if (!visit.NameFieldAtOpen) {
                 visit.NameFieldAtOpen = nameField->text();

@@ -17,7 +17,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-
 namespace {
 
 struct TShownBox {
@@ -79,7 +78,7 @@ private:
     QString kind_;
 };
 
-} // namespace
+}  // namespace
 
 class FailureDisplay : public QObject {
     Q_OBJECT
@@ -98,8 +97,10 @@ private slots:
         QTest::addColumn<QByteArray>("codeset");
         QTest::addColumn<QByteArray>("shown");
 
-        QTest::newRow("a letter gets a period") << QByteArray("File not found") << QByteArray() << QByteArray("File not found.");
-        QTest::newRow("a digit gets one") << QByteArray("I/O error 112") << QByteArray() << QByteArray("I/O error 112.");
+        QTest::newRow("a letter gets a period")
+            << QByteArray("File not found") << QByteArray() << QByteArray("File not found.");
+        QTest::newRow("a digit gets one")
+            << QByteArray("I/O error 112") << QByteArray() << QByteArray("I/O error 112.");
         QTest::newRow("empty stays empty") << QByteArray("") << QByteArray() << QByteArray("");
         QTest::newRow("a lone period") << QByteArray(".") << QByteArray() << QByteArray(".");
         QTest::newRow("a period at the end") << QByteArray("Done.") << QByteArray() << QByteArray("Done.");
@@ -168,13 +169,27 @@ private slots:
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("shown");
 
-        QTest::newRow("EInOutError from OnClick") << "EInOutError" << "OnClick" << "File not found.";
-        QTest::newRow("out of memory from OnClick") << "bad_alloc" << "OnClick" << "Out of memory.";
-        QTest::newRow("std::exception from OnClick") << "runtime_error" << "OnClick" << "Disk on fire.";
-        QTest::newRow("anything else from OnClick") << "int" << "OnClick" << "Unknown exception.";
-        QTest::newRow("EInOutError from a Qt event") << "EInOutError" << "event" << "File not found.";
-        QTest::newRow("out of memory from a Qt event") << "bad_alloc" << "event" << "Out of memory.";
-        QTest::newRow("anything else from a Qt event") << "int" << "event" << "Unknown exception.";
+        QTest::newRow("EInOutError from OnClick") << "EInOutError"
+                                                  << "OnClick"
+                                                  << "File not found.";
+        QTest::newRow("out of memory from OnClick") << "bad_alloc"
+                                                    << "OnClick"
+                                                    << "Out of memory.";
+        QTest::newRow("std::exception from OnClick") << "runtime_error"
+                                                     << "OnClick"
+                                                     << "Disk on fire.";
+        QTest::newRow("anything else from OnClick") << "int"
+                                                    << "OnClick"
+                                                    << "Unknown exception.";
+        QTest::newRow("EInOutError from a Qt event") << "EInOutError"
+                                                     << "event"
+                                                     << "File not found.";
+        QTest::newRow("out of memory from a Qt event") << "bad_alloc"
+                                                       << "event"
+                                                       << "Out of memory.";
+        QTest::newRow("anything else from a Qt event") << "int"
+                                                       << "event"
+                                                       << "Unknown exception.";
     }
 
     void escaping()

@@ -29,12 +29,9 @@ bool HasInkBelowBaseline(QWidget& label)
 
 void SetLabel1(const QString& caption) { Form1->Label1->SetCaption(caption.toLocal8Bit().toStdString()); }
 
-QString LongPath()
-{
-    return "/home/user/" + QString("a-folder-with-a-long-name/").repeated(4) + "file.txt";
-}
+QString LongPath() { return "/home/user/" + QString("a-folder-with-a-long-name/").repeated(4) + "file.txt"; }
 
-} // namespace
+}  // namespace
 
 class PathLabel : public QObject {
     Q_OBJECT
@@ -49,11 +46,16 @@ private slots:
         QTest::addColumn<QString>("drawn");
         QTest::addColumn<bool>("underlined");
 
-        QTest::newRow("plain") << "ab" << "ab" << false;
-        QTest::newRow("& underlines the next character") << "a&b" << "ab" << true;
-        QTest::newRow("&& is one &") << "a&&b" << "a&b" << false;
-        QTest::newRow("&&& is & and an underline") << "a&&&b" << "a&b" << true;
-        QTest::newRow("empty measures as one space") << "" << " " << false;
+        QTest::newRow("plain") << "ab"
+                               << "ab" << false;
+        QTest::newRow("& underlines the next character") << "a&b"
+                                                         << "ab" << true;
+        QTest::newRow("&& is one &") << "a&&b"
+                                     << "a&b" << false;
+        QTest::newRow("&&& is & and an underline") << "a&&&b"
+                                                   << "a&b" << true;
+        QTest::newRow("empty measures as one space") << ""
+                                                     << " " << false;
     }
 
     void mnemonics()
@@ -76,10 +78,10 @@ private slots:
     void scrolling_data()
     {
         QTest::addColumn<QStringList>("captions");
-        QTest::addColumn<QSize>("clientSize"); // empty: as stored
+        QTest::addColumn<QSize>("clientSize");  // empty: as stored
         QTest::addColumn<bool>("horizontalBar");
         QTest::addColumn<bool>("verticalBar");
-        QTest::addColumn<bool>("extentIsLabel"); // else the buttons' 457 x 129
+        QTest::addColumn<bool>("extentIsLabel");  // else the buttons' 457 x 129
 
         QTest::newRow("as stored: no bars") << QStringList{" "} << QSize() << false << false << false;
         QTest::newRow("a long path: horizontal bar") << QStringList{LongPath()} << QSize() << true << false << true;
@@ -87,8 +89,10 @@ private slots:
             << QStringList{LongPath(), "/tmp/a.txt"} << QSize() << false << false << false;
         QTest::newRow("window smaller than the buttons: both bars")
             << QStringList{" "} << QSize(300, 100) << true << true << false;
-        QTest::newRow("exactly the buttons' room: no bars") << QStringList{" "} << QSize(457, 129) << false << false << false;
-        QTest::newRow("a long path in a small window") << QStringList{LongPath()} << QSize(300, 100) << true << true << true;
+        QTest::newRow("exactly the buttons' room: no bars")
+            << QStringList{" "} << QSize(457, 129) << false << false << false;
+        QTest::newRow("a long path in a small window")
+            << QStringList{LongPath()} << QSize(300, 100) << true << true << true;
     }
 
     void scrolling()

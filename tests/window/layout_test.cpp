@@ -50,7 +50,7 @@ QString Caption(const QString& name, const QWidget& widget)
     return QString::fromLocal8Bit(dynamic_cast<TLabel&>(*Form1->FindComponent(name.toStdString())).Caption());
 }
 
-} // namespace
+}  // namespace
 
 class Form1Layout : public QObject {
     Q_OBJECT
@@ -63,7 +63,7 @@ private slots:
     {
         QWidget* window = TopLevelNamed("Form1");
         QVERIFY(window);
-        QVERIFY(!window->isVisible()); // created hidden; the frame shows it
+        QVERIFY(!window->isVisible());  // created hidden; the frame shows it
         QCOMPARE(window->windowTitle(), QStringLiteral("Form1"));
         QCOMPARE(window->font().pixelSize(), 11);
         QCOMPARE(QFontInfo(window->font()).family(), QString(kFamily));
@@ -77,8 +77,8 @@ private slots:
         QCOMPARE(window->grab().toImage().pixelColor(30, 60), buttonFace);
 
         QStringList order;
-        for (QWidget* child : window->findChild<QScrollArea*>()->widget()->findChildren<QWidget*>(
-                 Qt::FindDirectChildrenOnly))
+        for (QWidget* child :
+             window->findChild<QScrollArea*>()->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             order << child->objectName();
         QCOMPARE(order, QStringList({"Label1", "Label2", "Button2", "Button1"}));
     }
@@ -187,9 +187,11 @@ private slots:
         QTest::addColumn<QString>("dialogClass");
         QTest::addColumn<QString>("dialogText");
 
-        QTest::newRow("Button2 runs the open-file dialog") << "Button2" << "QFileDialog" << QString();
-        QTest::newRow("Button1 converts the chosen file")
-            << "Button1" << "QMessageBox" << "File not found.";
+        QTest::newRow("Button2 runs the open-file dialog") << "Button2"
+                                                           << "QFileDialog" << QString();
+        QTest::newRow("Button1 converts the chosen file") << "Button1"
+                                                          << "QMessageBox"
+                                                          << "File not found.";
     }
 
     void handlers()

@@ -32,10 +32,10 @@ private slots:
             << QRect(-50, -20, 508, 183) << screen << QPoint(0, 0);
         QTest::newRow("an area not at the origin (a panel at the top)")
             << QRect(778, 10, 508, 183) << QRect(0, 30, 1024, 738) << QPoint(516, 30);
-        QTest::newRow("a second screen to the right") << QRect(778, 122, 508, 183) << QRect(800, 0, 640, 480)
-                                                      << QPoint(800, 122);
-        QTest::newRow("wider than the area: left edges meet") << QRect(778, 122, 508, 183) << QRect(0, 0, 400, 300)
-                                                              << QPoint(0, 117);
+        QTest::newRow("a second screen to the right")
+            << QRect(778, 122, 508, 183) << QRect(800, 0, 640, 480) << QPoint(800, 122);
+        QTest::newRow("wider than the area: left edges meet")
+            << QRect(778, 122, 508, 183) << QRect(0, 0, 400, 300) << QPoint(0, 117);
         QTest::newRow("higher than the area: top edges meet")
             << QRect(20, 122, 508, 183) << QRect(0, 0, 1024, 100) << QPoint(20, 0);
     }
@@ -51,7 +51,7 @@ private slots:
 
     void window_data()
     {
-        QTest::addColumn<QString>("screen"); // the run's first screen: its name and scale
+        QTest::addColumn<QString>("screen");  // the run's first screen: its name and scale
         QTest::addColumn<QPoint>("placed");
 
         QTest::newRow("1920 x 1200: the designed place") << "large at 1" << QPoint(778, 122);

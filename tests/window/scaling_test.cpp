@@ -24,7 +24,7 @@ private slots:
 
     void scaled_data()
     {
-        QTest::addColumn<int>("measured"); // 0: measured on this machine
+        QTest::addColumn<int>("measured");  // 0: measured on this machine
         QTest::addColumn<QRect>("button2");
         QTest::addColumn<QRect>("button1");
         QTest::addColumn<QPoint>("label1");
@@ -33,15 +33,15 @@ private slots:
 
         QTest::newRow("this machine: as stored")
             << 0 << QRect(64, 72, 193, 57) << QRect(264, 72, 193, 57) << QPoint(96, 16) << QPoint(8, 16) << 24;
-        QTest::newRow("13: as stored")
-            << 13 << QRect(64, 72, 193, 57) << QRect(264, 72, 193, 57) << QPoint(96, 16) << QPoint(8, 16) << 24;
-        QTest::newRow("26: twice")
-            << 26 << QRect(128, 144, 386, 114) << QRect(528, 144, 386, 114) << QPoint(192, 32) << QPoint(16, 32) << 48;
+        QTest::newRow("13: as stored") << 13 << QRect(64, 72, 193, 57) << QRect(264, 72, 193, 57) << QPoint(96, 16)
+                                       << QPoint(8, 16) << 24;
+        QTest::newRow("26: twice") << 26 << QRect(128, 144, 386, 114) << QRect(528, 144, 386, 114) << QPoint(192, 32)
+                                   << QPoint(16, 32) << 48;
         // Edges rounded each: 64*20/13 = 98.5 -> 98, 257*20/13 = 395.4 -> 395, so 297 wide.
         QTest::newRow("20: edges rounded")
             << 20 << QRect(98, 111, 297, 87) << QRect(406, 111, 297, 87) << QPoint(148, 25) << QPoint(12, 25) << 37;
-        QTest::newRow("10: smaller")
-            << 10 << QRect(49, 55, 149, 44) << QRect(203, 55, 149, 44) << QPoint(74, 12) << QPoint(6, 12) << 18;
+        QTest::newRow("10: smaller") << 10 << QRect(49, 55, 149, 44) << QRect(203, 55, 149, 44) << QPoint(74, 12)
+                                     << QPoint(6, 12) << 18;
     }
 
     void scaled()
@@ -65,7 +65,7 @@ private slots:
             auto* label = window->findChild<QWidget*>(name);
             QCOMPARE(label->pos(), position);
             QCOMPARE(label->font().pixelSize(), labelPixels);
-            QCOMPARE(label->size(), label->fontMetrics().size(Qt::TextSingleLine, caption)); // fitted again
+            QCOMPARE(label->size(), label->fontMetrics().size(Qt::TextSingleLine, caption));  // fitted again
         }
         QCOMPARE(window->pos(), QPoint(778, 122));
         QCOMPARE(window->size(), QSize(508, 183));

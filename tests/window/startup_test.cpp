@@ -21,7 +21,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-
 namespace {
 
 std::string gProbeLayout;
@@ -72,7 +71,7 @@ QJsonObject EditedLayout(const QString& name, int child, const QJsonObject& chan
     return layout;
 }
 
-} // namespace
+}  // namespace
 
 class Startup : public QObject {
     Q_OBJECT
@@ -87,7 +86,7 @@ private slots:
         QTest::addColumn<QString>("failure");
 
         const QJsonObject label1{{"Name", "Label1"}, {"Class", "TLabel"}, {"Left", 8},     {"Top", 40},
-                                 {"Width", 20},      {"Height", 13},       {"Caption", "x"}};
+                                 {"Width", 20},      {"Height", 13},      {"Caption", "x"}};
         QJsonObject label1OnClick = label1;
         label1OnClick.insert("OnClick", "ProbeClick");
         QJsonObject label1Mauve = label1;
@@ -97,22 +96,23 @@ private slots:
                                                {"Height", -11},
                                                {"Name", "MS Sans Serif"},
                                                {"Style", QJsonArray()}});
-        const QJsonValue removed; // null: the key goes
+        const QJsonValue removed;  // null: the key goes
 
         QTest::newRow("a good layout builds") << "good" << 0 << QJsonObject() << QString();
-        QTest::newRow("unknown class")
-            << "good" << 1
-            << QJsonObject{{"Name", "Edit1"}, {"Class", "TEdit"}, {"Left", 8}, {"Top", 40}, {"Width", 75}, {"Height", 21}}
-            << "Edit1 is of the unknown class TEdit";
+        QTest::newRow("unknown class") << "good" << 1
+                                       << QJsonObject{{"Name", "Edit1"}, {"Class", "TEdit"}, {"Left", 8},
+                                                      {"Top", 40},       {"Width", 75},      {"Height", 21}}
+                                       << "Edit1 is of the unknown class TEdit";
         QTest::newRow("unknown handler") << "good" << 0 << QJsonObject{{"OnClick", "Button9Click"}}
                                          << "Button1.OnClick names Button9Click, which Probe does not publish";
-        QTest::newRow("unknown property") << "good" << 0 << QJsonObject{{"Colour", "clRed"}}
-                                          << "Button1 has no property Colour";
-        QTest::newRow("a property of another class") << "good" << 1 << label1OnClick << "Label1 has no property OnClick";
+        QTest::newRow("unknown property")
+            << "good" << 0 << QJsonObject{{"Colour", "clRed"}} << "Button1 has no property Colour";
+        QTest::newRow("a property of another class")
+            << "good" << 1 << label1OnClick << "Label1 has no property OnClick";
         QTest::newRow("unknown colour") << "good" << 1 << label1Mauve << "unknown colour clMauve";
         QTest::newRow("a bound missing") << "good" << 0 << QJsonObject{{"Width", removed}} << "Button1 needs Width";
-        QTest::newRow("no component to bind") << "good" << 0 << QJsonObject{{"Name", "Button2"}}
-                                              << "has no component Button1 of the expected class";
+        QTest::newRow("no component to bind")
+            << "good" << 0 << QJsonObject{{"Name", "Button2"}} << "has no component Button1 of the expected class";
         QTest::newRow("component of another class to bind")
             << "good" << 0 << QJsonObject{{"Class", "TLabel"}, {"TabOrder", removed}, {"OnClick", removed}}
             << "has no component Button1 of the expected class";
@@ -158,11 +158,21 @@ private slots:
         QTest::addColumn<QString>("className");
         QTest::addColumn<QString>("messageLine");
 
-        QTest::newRow("file failure") << "EInOutError" << "EInOutError" << "File not found.";
-        QTest::newRow("out of memory") << "bad_alloc" << "EOutOfMemory" << "Out of memory.";
-        QTest::newRow("ends in a period") << "Layout broken." << "Exception" << "Layout broken.";
-        QTest::newRow("ends in a parenthesis: gets a period") << "(code 5)" << "Exception" << "(code 5).";
-        QTest::newRow("empty message") << "" << "Exception" << "";
+        QTest::newRow("file failure") << "EInOutError"
+                                      << "EInOutError"
+                                      << "File not found.";
+        QTest::newRow("out of memory") << "bad_alloc"
+                                       << "EOutOfMemory"
+                                       << "Out of memory.";
+        QTest::newRow("ends in a period") << "Layout broken."
+                                          << "Exception"
+                                          << "Layout broken.";
+        QTest::newRow("ends in a parenthesis: gets a period") << "(code 5)"
+                                                              << "Exception"
+                                                              << "(code 5).";
+        QTest::newRow("empty message") << ""
+                                       << "Exception"
+                                       << "";
     }
 
     void report()
@@ -204,9 +214,9 @@ private slots:
         QCOMPARE(buttons, 1);
         QCOMPARE(text, QString::fromLocal8Bit(written));
         const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-        const QRegularExpression expected(QStringLiteral("^Exception %1 in module %2 at [0-9A-F]{16}\\.\\r\\n%3\\r\\n$")
-                                              .arg(className, QRegularExpression::escape(module),
-                                                   QRegularExpression::escape(messageLine)));
+        const QRegularExpression expected(
+            QStringLiteral("^Exception %1 in module %2 at [0-9A-F]{16}\\.\\r\\n%3\\r\\n$")
+                .arg(className, QRegularExpression::escape(module), QRegularExpression::escape(messageLine)));
         QVERIFY2(expected.match(text).hasMatch(), qPrintable(text));
     }
 
@@ -216,7 +226,8 @@ private slots:
         QTest::addColumn<QString>("display");
 
         QTest::newRow("X11 with no DISPLAY") << "xcb" << QString();
-        QTest::newRow("X11 display nobody serves") << "xcb" << ":7731";
+        QTest::newRow("X11 display nobody serves") << "xcb"
+                                                   << ":7731";
         QTest::newRow("a platform Qt does not have") << "nosuchplatform" << QString();
     }
 
@@ -236,7 +247,7 @@ private slots:
         program.start(ZAMENA_PROGRAM, {});
         QVERIFY(program.waitForFinished(30000));
 
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit); // no abort, no core dump
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);  // no abort, no core dump
         QCOMPARE(program.exitCode(), 1);
         const QByteArray errors = program.readAllStandardError();
         QVERIFY2(errors.contains("zamena: cannot start: the window system could not be opened"), errors.constData());

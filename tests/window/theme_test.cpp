@@ -39,7 +39,7 @@ double Contrast(QColor a, QColor b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-} // namespace
+}  // namespace
 
 class Theme : public QObject {
     Q_OBJECT

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::chrono::milliseconds kActAgainAfter(500);
 
-} // namespace
+}  // namespace
 
 TModalDriver::TModalDriver(std::function<void(QWidget& dialog)> act, std::chrono::milliseconds budget)
     : act_(std::move(act)), budget_(budget)

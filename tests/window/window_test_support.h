@@ -2,7 +2,8 @@
 
 // What the window tests share: the main function that makes the one application object, a
 // driver for modal dialogs that block inside a click, the form fixture, a capture of the
-// process's standard error, and failures of every kind to throw. Every wait has a time budget, so a failing test fails, not hangs.
+// process's standard error, and failures of every kind to throw. Every wait has a time budget, so a failing test fails,
+// not hangs.
 
 #include "platform/toolkit/application.h"
 
@@ -22,12 +23,12 @@
 [[noreturn]] void ThrowFailure(const QString& kind);
 
 // Runs the tests of TestClass with the toolkit's application object, as the program has it.
-#define WINDOW_TEST_MAIN(TestClass)                     \
-    int main(int argc, char* argv[])                   \
-    {                                                  \
-        TApplication application(argc, argv);          \
-        TestClass test;                                \
-        return QTest::qExec(&test, argc, argv);        \
+#define WINDOW_TEST_MAIN(TestClass)                                                                                    \
+    int main(int argc, char* argv[])                                                                                   \
+    {                                                                                                                  \
+        TApplication application(argc, argv);                                                                          \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }
 
 // Acts on the modal dialog that comes up while it is alive, once the dialog is visible and

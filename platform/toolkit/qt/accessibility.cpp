@@ -80,10 +80,10 @@ QAccessibleInterface* ToolkitInterface(const QString&, QObject* object)
     if (auto* label = dynamic_cast<TLabelWidget*>(object))
         return new TLabelAccessible(*label);
     if (auto* window = dynamic_cast<TFormWindow*>(object))
-        return new QAccessibleWidget(window, QAccessible::Window); // named by its caption
+        return new QAccessibleWidget(window, QAccessible::Window);  // named by its caption
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 void InstallAccessibleInterfaces() { QAccessible::installFactory(ToolkitInterface); }

@@ -69,7 +69,7 @@ void SetUpQt()
     LoadQtTranslations();
 }
 
-} // namespace
+}  // namespace
 
 TApplication::TApplication(int& argc, char** argv)
     : TComponent(nullptr), impl_(new TApplicationImpl{TQtApplication::Open(argc, argv, [this] { HandleException(); })})

@@ -6,8 +6,7 @@
 
 TButton::TButton(TComponent* Owner) : TControl(Owner, std::make_unique<TControlImpl>(new TButtonWidget))
 {
-    QObject::connect(static_cast<TButtonWidget*>(Impl().Widget.data()), &QPushButton::clicked,
-                     [this] { Click(); });
+    QObject::connect(static_cast<TButtonWidget*>(Impl().Widget.data()), &QPushButton::clicked, [this] { Click(); });
 }
 
 void TButton::SetCaption(const std::string& caption)

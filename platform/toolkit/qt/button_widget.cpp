@@ -11,7 +11,7 @@ bool HasShiftCtrlOrAlt(const QKeyEvent& event)
     return (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
 }
 
-} // namespace
+}  // namespace
 
 TButtonWidget::TButtonWidget()
 {

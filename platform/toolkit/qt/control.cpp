@@ -4,10 +4,7 @@
 
 #include <QString>
 
-TControl::TControl(TComponent* Owner, std::unique_ptr<TControlImpl> impl)
-    : TComponent(Owner), impl_(std::move(impl))
-{
-}
+TControl::TControl(TComponent* Owner, std::unique_ptr<TControlImpl> impl) : TComponent(Owner), impl_(std::move(impl)) {}
 
 TControl::~TControl() { delete impl_->Widget.data(); }
 

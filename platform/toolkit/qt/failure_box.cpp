@@ -11,7 +11,7 @@ namespace {
 constexpr int kTitleBarSquares = 6;
 constexpr int kTitleBarPadding = 8;
 
-} // namespace
+}  // namespace
 
 TFailureBox::TFailureBox(const QString& caption, const QString& text, QWidget* owner)
     : QMessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner)

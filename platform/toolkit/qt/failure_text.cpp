@@ -16,7 +16,7 @@ std::size_t LastCharacterStart(const std::string& text)
     return start;
 }
 
-} // namespace
+}  // namespace
 
 std::string FailureDisplayText(const std::string& message)
 {

@@ -1,14 +1,14 @@
 #include "form_layout.h"
 
-#include "platform/toolkit/button.h"
 #include "control_impl.h"
-#include "platform/toolkit/form.h"
 #include "form_scaling.h"
 #include "form_window.h"
-#include "platform/toolkit/label.h"
-#include "platform/toolkit/open_dialog.h"
 #include "layout_appearance.h"
 #include "layout_json.h"
+#include "platform/toolkit/button.h"
+#include "platform/toolkit/form.h"
+#include "platform/toolkit/label.h"
+#include "platform/toolkit/open_dialog.h"
 #include "text_conversion.h"
 
 #include <QFile>
@@ -97,9 +97,9 @@ private:
             if (key == "Name" || key == "Children" || IsBounds(key))
                 continue;
             if (key == "Class")
-                json_.String(value, where); // the class is the one that loads the layout
+                json_.String(value, where);  // the class is the one that loads the layout
             else if (key == "PixelsPerInch")
-                json_.Int(value, where); // Qt's pixels already follow the screen's density
+                json_.Int(value, where);  // Qt's pixels already follow the screen's density
             else if (key == "TextHeight")
                 designedTextHeight_ = json_.Int(value, where);
             else if (key == "Caption")
@@ -154,7 +154,7 @@ private:
         else if (key == "Font" && control)
             ApplyLayoutFont(*control->Impl().Widget, json_.Object(value, where), json_);
         else if (key == "ParentFont" && control)
-            json_.Bool(value, where); // a Qt widget has its parent's font until it is given its own
+            json_.Bool(value, where);  // a Qt widget has its parent's font until it is given its own
         else if (key == "TabOrder" && button)
             tabStops_.push_back({json_.Int(value, where), button->Impl().Widget});
         else if (key == "OnClick" && button)
@@ -189,7 +189,7 @@ private:
     std::vector<TTabStop> tabStops_;
 };
 
-} // namespace
+}  // namespace
 
 // A form's own way to its layout lives here, with the reader, so that the form itself knows
 // nothing of reading layouts and the reader stands above the form it builds.

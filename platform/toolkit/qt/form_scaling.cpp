@@ -1,7 +1,7 @@
 #include "form_scaling.h"
 
-#include "platform/toolkit/control.h"
 #include "control_impl.h"
+#include "platform/toolkit/control.h"
 #include "test_settings.h"
 
 #include <QFontMetrics>
@@ -44,7 +44,7 @@ void ScaleControl(TControl& control, int measured, int designed)
     control.SetBounds(left, top, right - left, bottom - top);
 }
 
-} // namespace
+}  // namespace
 
 void SetTextHeightOverride(int height) { gTextHeightOverride = height; }
 
@@ -58,4 +58,3 @@ void ScaleFormControls(const QWidget& window, const std::vector<TComponent*>& co
             ScaleControl(*control, measured, designedTextHeight);
     }
 }
-

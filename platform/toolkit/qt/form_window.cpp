@@ -29,7 +29,7 @@ bool IsShownWithWindow(const QWidget& control)
     return !control.isHidden() || !control.testAttribute(Qt::WA_WState_ExplicitShowHide);
 }
 
-} // namespace
+}  // namespace
 
 TFormWindow::TFormWindow(std::function<void()> closeRequest)
     : closeRequest_(std::move(closeRequest)), scrollArea_(new QScrollArea(this)), clientArea_(new QWidget)

@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kTextFlags = Qt::TextSingleLine | Qt::TextShowMnemonic | Qt::TextExpandTabs;
 
-} // namespace
+}  // namespace
 
 TLabelWidget::TLabelWidget() { Fit(); }
 
@@ -37,10 +37,7 @@ QString TLabelWidget::ShownText() const
     return shown;
 }
 
-void TLabelWidget::Fit()
-{
-    resize(fontMetrics().size(kTextFlags, text_.isEmpty() ? QStringLiteral(" ") : text_));
-}
+void TLabelWidget::Fit() { resize(fontMetrics().size(kTextFlags, text_.isEmpty() ? QStringLiteral(" ") : text_)); }
 
 void TLabelWidget::paintEvent(QPaintEvent*)
 {

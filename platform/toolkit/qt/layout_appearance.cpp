@@ -70,7 +70,7 @@ QColor ColorNamed(const std::string& name, const TLayoutJson& json)
     json.Fail("unknown colour " + name);
 }
 
-} // namespace
+}  // namespace
 
 void ApplySystemPalette(QWidget& window) { window.setPalette(LightSystemPalette()); }
 

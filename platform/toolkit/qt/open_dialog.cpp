@@ -1,7 +1,7 @@
 #include "platform/toolkit/open_dialog.h"
 
-#include "platform/toolkit/form.h"
 #include "form_window.h"
+#include "platform/toolkit/form.h"
 #include "text_conversion.h"
 
 #include <QFileDialog>
@@ -14,7 +14,7 @@ QWidget* OwnerWindow(const TComponent* owner)
     return form ? &form->Window() : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 TOpenDialog::TOpenDialog(TComponent* Owner) : TComponent(Owner) {}
 

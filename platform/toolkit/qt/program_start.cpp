@@ -1,7 +1,7 @@
 #include "platform/toolkit/program_start.h"
 
-#include "platform/toolkit/application.h"
 #include "platform/files/system_file.h"
+#include "platform/toolkit/application.h"
 #include "startup_failure.h"
 
 #include <memory>

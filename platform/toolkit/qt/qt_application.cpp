@@ -27,7 +27,7 @@ void OpeningMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     std::_Exit(1);
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<TQtApplication> TQtApplication::Open(int& argc, char** argv, std::function<void()> failureHandler)
 {

@@ -36,7 +36,7 @@ QScreen* ScreenMeantFor(const QRect& designed)
     return best ? best : QGuiApplication::primaryScreen();
 }
 
-} // namespace
+}  // namespace
 
 QRect MovedInside(const QRect& outer, const QRect& area)
 {

@@ -51,7 +51,7 @@ void ShowReport(const std::string& text)
     box.exec();
 }
 
-} // namespace
+}  // namespace
 
 int ReportStartupFailure(const void* codeAddress)
 {

@@ -3,10 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 
-QString TextToQString(const std::string& text)
-{
-    return QString::fromLocal8Bit(QByteArray::fromStdString(text));
-}
+QString TextToQString(const std::string& text) { return QString::fromLocal8Bit(QByteArray::fromStdString(text)); }
 
 std::string QStringToText(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
