@@ -10,7 +10,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(line_reader rewrite_line)
+targets=(line_reader rewrite_line conversion)
 folder=build-fuzz
 
 case "${1:-}" in

@@ -1,0 +1,98 @@
+// Fuzz target for the conversion run's two routes: the fuzz data is converted once as a chosen
+// file, which takes the direct route through the read-ahead and the gather area, and once as
+// standard input, which goes line by line through the record's operations; both outputs must be
+// the same bytes. The line reader and RewriteLine have targets of their own against plain
+// references; this one holds the routes to each other. Files live on /dev/shm, where writing
+// them costs no disk.
+
+#include "conversion/conversion_run.h"
+#include "conversion/conversion_state.h"
+#include "escaped_bytes.h"
+#include "platform/exceptions/exceptions.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+std::string gFolder;
+int gStartFolder = -1;  // libFuzzer names its corpus and artifacts relative to it
+
+[[noreturn]] void Stop(const char* what)
+{
+    std::fprintf(stderr, "conversion fuzz: %s\n", what);
+    std::abort();
+}
+
+void WriteWhole(const std::string& path, std::string_view bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        Stop("cannot write a scratch file");
+}
+
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Converted(const std::string& chosen, const std::string& output)
+{
+    ChosenFileName = chosen;
+    try {
+        ConvertChosenFile();
+    } catch (const Exception& failure) {
+        std::fprintf(stderr, "conversion of \"%s\" failed: %s\n", chosen.c_str(), failure.Message().c_str());
+        std::abort();
+    }
+    return ReadWhole(output);
+}
+
+}  // namespace
+
+// Standard input is a file of the scratch folder, rewritten in place for every input: each run
+// reads standard input from where its first use began, the file's start.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    char pattern[] = "/dev/shm/zamena-fuzz-XXXXXX";
+    gStartFolder = open(".", O_RDONLY | O_DIRECTORY);
+    if (mkdtemp(pattern) == nullptr || gStartFolder < 0)
+        Stop("cannot make a scratch folder");
+    gFolder = pattern;
+    WriteWhole(gFolder + "/stdin", "");
+    const int input = open((gFolder + "/stdin").c_str(), O_RDONLY);
+    if (input < 0 || dup2(input, STDIN_FILENO) != STDIN_FILENO)
+        Stop("cannot make the scratch file standard input");
+    close(input);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    WriteWhole(gFolder + "/in", input);
+    WriteWhole(gFolder + "/stdin", input);
+    const std::string direct = Converted(gFolder + "/in", gFolder + "/in+");
+    // Standard input is converted into "+" in the current folder: the scratch folder, for this run.
+    if (chdir(gFolder.c_str()) != 0)
+        Stop("cannot enter the scratch folder");
+    const std::string lineByLine = Converted("", gFolder + "/+");
+    if (fchdir(gStartFolder) != 0)
+        Stop("cannot go back to the starting folder");
+    if (direct != lineByLine) {
+        std::fprintf(stderr, "the routes differ on input %s\n  line by line %s\n  direct       %s\n",
+                     Escaped(std::string(input)).c_str(), Escaped(lineByLine).c_str(), Escaped(direct).c_str());
+        std::abort();
+    }
+    return 0;
+}
