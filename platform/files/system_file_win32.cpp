@@ -43,6 +43,7 @@ struct TSystemFile final : TCachedStorage {
     // InvalidHandle, as for a process started without one.
     HANDLE handle = nullptr;
     bool standard = false;
+    bool disk = false;    // a disk file opened by name: the direct route may use its cache
     int openFailure = 0;  // standard stream: what GetStdHandle reported instead of a handle
 
     TOpenFile open;
@@ -84,7 +85,8 @@ int PrepareHandle(TSystemFile& file, bool existed)
         return ErrorCode::SharingViolation;
     const DWORD type = TypeOfHandle(file.handle);
     const bool reading = file.open.access == TFileAccess::Read;
-    if (type != FILE_TYPE_DISK && !(type == FILE_TYPE_PIPE && reading))
+    file.disk = type == FILE_TYPE_DISK;
+    if (!file.disk && !(type == FILE_TYPE_PIPE && reading))
         file.cache.reset();
     if (reading || type != FILE_TYPE_DISK)
         return 0;
@@ -339,9 +341,8 @@ TFileType SystemFileType(THandle handle)
     }
 }
 
-// The direct route is not open to Win32 handles yet: every file goes through the record.
 TFileCache* DirectCache(THandle handle, TCachedStorage*& storage)
 {
     storage = handle;
-    return nullptr;
+    return handle->disk && !handle->standard ? handle->cache.get() : nullptr;
 }
