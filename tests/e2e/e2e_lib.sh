@@ -20,8 +20,10 @@ readonly E2E_SCREEN="${E2E_SCREEN:-1600x1024x24}"
 readonly E2E_STEP_SECONDS=10  # the longest one window may take to come up or go away
 readonly E2E_SETTLE_SECONDS=0.5  # keys sent sooner after a modal window closed may get lost
 readonly E2E_MAIN_TITLE="Form1"
-readonly E2E_DIALOG_TITLE="${E2E_DIALOG_TITLE:-Open}"  # Qt's own text: in the locale's language
-readonly E2E_BOX_TITLE="zamena"  # the failure box is captioned with the application title
+# Both may be set again between runs of the program: the dialog's title is the toolkit's own
+# text, in the locale's language; the failure box is captioned with the application title.
+E2E_DIALOG_TITLE="${E2E_DIALOG_TITLE:-Open}"
+E2E_BOX_TITLE="zamena"
 
 e2e_begin() {  # NAME BUDGET_SECONDS PROGRAM CLOSE_HELPER SHOTS_FOLDER
     E2E_NAME=$1

@@ -1,0 +1,107 @@
+# The end-to-end steps of e2e_lib.sh for the Windows program, zamena.exe, run by Wine on the
+# test's own virtual display. Only what differs from the Linux program is here: how the program
+# is started (through Wine, in a locale that gives Wine its code page), the Windows form of a
+# path that the dialog takes, how windows are found (Wine's windows come and go without the
+# events xdotool's --sync waits for, so every wait polls), and how the text of a failure box is
+# read (Wine's trace of the box as it draws it).
+#
+# The Wine prefix is the one the test command made for the Windows unit tests (WINEPREFIX, set
+# by CTest); one wineserver is kept up for the whole test, its output sent away, since Wine's
+# background processes keep the first caller's output open.
+
+E2E_LOCALE="${E2E_LOCALE:-ru_RU.UTF-8}"  # gives Wine the code page 1251, and Russian texts
+E2E_DIALOG_TITLE="${E2E_DIALOG_TITLE:-Открыть}"  # Wine's own text, in the locale's language
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e_lib.sh"
+
+wine_begin() {  # NAME BUDGET_SECONDS PROGRAM SHOTS_FOLDER
+    e2e_begin "$1" "$2" "$3" - "$4"
+    [[ -n ${WINEPREFIX:-} ]] || e2e_fail "WINEPREFIX is not set"
+    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    [[ -d $WINEPREFIX ]] || wineboot --init </dev/null >/dev/null 2>&1 \
+        || e2e_fail "the Wine prefix $WINEPREFIX could not be made"
+    wineserver -p </dev/null >/dev/null 2>&1 || true  # one may run already: that one is kept
+    wine cmd /c exit </dev/null >/dev/null 2>&1 || e2e_fail "Wine does not start"
+}
+
+# The path as the Windows program sees a Linux path: on drive Z:, with backslashes.
+wine_path() {  # LINUX_PATH
+    local path=${1//\//\\}
+    echo "Z:$path"
+}
+
+# WINE_START, when set, starts the program through Wine's "start" with these options (/max,
+# /min), which hands it the show request a Windows shortcut would: the program path is then
+# given as a Linux one (/unix), and "start /wait" ends with the program's exit code.
+WINE_START=()
+
+e2e_run_program() {
+    cd "$E2E_FILES"
+    local start=()
+    ((${#WINE_START[@]} == 0)) || start=(start /wait "${WINE_START[@]}" /unix)
+    exec env -u LANGUAGE LC_ALL="$E2E_LOCALE" WINEDEBUG=+msgbox "${E2E_PROGRAM_ENV[@]}" \
+        wine "${start[@]}" "$E2E_PROGRAM" >"$E2E_WORK/program.log" 2>&1
+}
+
+# Stores the id of the visible window titled TITLE that has a size: the application window
+# carries the application title too, at zero size.
+e2e_wait_window() {  # VARIABLE TITLE
+    local found=""
+    e2e_limit_step
+    local deadline=$((SECONDS + E2E_LIMIT))
+    until found=$(wine_sized_window "$2") && [[ -n $found ]]; do
+        ((SECONDS < deadline)) || e2e_fail "no window titled '$2' came up"
+        sleep 0.1
+    done
+    printf -v "$1" '%s' "$found"
+}
+
+# Every visible window is looked at: xdotool's own match misses titles that Wine gives the
+# X server in an Asian locale's encoding, while the name it reads back is right.
+wine_sized_window() {  # TITLE
+    local window title width
+    for window in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        title=$(xdotool getwindowname "$window" 2>/dev/null) || continue
+        [[ $title == "$1" ]] || continue
+        width=$(xwininfo -id "$window" 2>/dev/null | awk '/^ *Width:/ { print $NF }')
+        if [[ -n $width ]] && ((width > 1)); then
+            echo "$window"
+            return 0
+        fi
+    done
+    return 0
+}
+
+e2e_type() {  # TEXT: a key lost while Wine's dialog is busy would name another file
+    xdotool type --delay 60 "$1"
+}
+
+e2e_focus() {  # WINDOW
+    e2e_limit_step
+    local deadline=$((SECONDS + E2E_LIMIT))
+    until xdotool windowfocus "$1" 2>/dev/null && [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; do
+        ((SECONDS < deadline)) || e2e_fail "window $1 did not take the focus"
+        sleep 0.1
+    done
+}
+
+# The program ends with its window manager's close request as a person gives it: Alt+F4.
+e2e_close_main_window() {
+    e2e_keys_to_main alt+F4
+}
+
+# Wine keeps its own files in the prefix, not in the home: nothing to check there.
+e2e_expect_home_empty() { :; }
+
+# The messages of the failure boxes shown so far, one a line, as Wine drew them (non-ASCII
+# characters as \xNNNN).
+wine_box_messages() {
+    sed -n 's/.*msgbox:MSGBOX_OnInit L"\(.*\)"$/\1/p' "$E2E_WORK/program.log"
+}
+
+# Waits for the failure box, checks that it is the Nth one and says MESSAGE, and presses OK.
+wine_dismiss_failure_box() {  # SHOT_NAME N MESSAGE
+    e2e_dismiss_failure_box "$1"
+    local said
+    said=$(wine_box_messages | sed -n "$2p")
+    [[ $said == "$3" ]] || e2e_fail "failure box $2 said '$said', expected '$3'"
+}
