@@ -20,6 +20,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #ifndef _WIN32
 #include "test_support_posix.h"
@@ -107,13 +108,23 @@ protected:
     TTempFolder folder;
 };
 
-TEST_P(ConversionOutput, FromANamedFile)
+// Each rewrite kernel of the direct route; one the processor lacks is skipped.
+class ConversionOutputOnEachKernel : public testing::TestWithParam<std::tuple<TRewriteKernel, TConversionCase>> {
+protected:
+    TTempFolder folder;
+};
+
+TEST_P(ConversionOutputOnEachKernel, FromANamedFile)
 {
-    WriteBytes(folder / "in.txt", GetParam().Input);
+    const auto& [kernel, c] = GetParam();
+    TRewriteKernelGuard guard(kernel);
+    if (!guard.Available())
+        GTEST_SKIP() << guard.SkipReason();
+    WriteBytes(folder / "in.txt", c.Input);
     WriteBytes(folder / "in.txt+", "old output, emptied without a question");
     EXPECT_EQ(RunConversion(folder / "in.txt"), "");
-    EXPECT_EQ(ReadBytes(folder / "in.txt+"), GetParam().Output);
-    EXPECT_EQ(ReadBytes(folder / "in.txt"), GetParam().Input);
+    EXPECT_EQ(ReadBytes(folder / "in.txt+"), c.Output);
+    EXPECT_EQ(ReadBytes(folder / "in.txt"), c.Input);
 }
 
 // No file chosen: standard input into the file "+" of the current folder.
@@ -127,16 +138,29 @@ TEST_P(ConversionOutput, FromStandardInput)
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Inputs, ConversionOutput, testing::ValuesIn(kConversionCases),
                          [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Inputs, ConversionOutputOnEachKernel,
+    testing::Combine(testing::ValuesIn(kRewriteKernels), testing::ValuesIn(kConversionCases)),
+    [](const auto& info) {
+        return std::string(std::get<1>(info.param).Name) + "_" + KernelTestName(std::get<0>(info.param));
+    });
 // clang-format on
 
-TEST(ConversionWithLeadBytes, LeavesSecondBytesAlone)
+class ConversionWithLeadBytes : public testing::TestWithParam<TRewriteKernel> {};
+
+TEST_P(ConversionWithLeadBytes, LeavesSecondBytesAlone)
 {
+    TRewriteKernelGuard kernel(GetParam());
+    if (!kernel.Available())
+        GTEST_SKIP() << kernel.SkipReason();
     TTempFolder folder;
     WriteBytes(folder / "in", "\x81##\n\x81  \n\x81;/\n");
     TLeadBytesGuard guard({0x81});
     EXPECT_EQ(RunConversion(folder / "in"), "");
     EXPECT_EQ(ReadBytes(folder / "in+"), "\x81#;\r\n\r\n\x81  \r\n\r\n\x81;/\r\n\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernels, ConversionWithLeadBytes, testing::ValuesIn(kRewriteKernels),
+                         [](const auto& info) { return KernelTestName(info.param); });
 
 // Many lines of every length across many blocks and gathered writes.
 TEST(ConversionOfALargeFile, MatchesTheRulesLineByLine)
