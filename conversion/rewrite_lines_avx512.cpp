@@ -1,16 +1,12 @@
 #include "rewrite_kernel.h"
 
-// The block kernel on AVX-512 VBMI2: 64 input bytes at a time become bit masks (line ends,
-// spaces, "#", ";", "/", bytes it leaves to the line-by-line rewrite), the rules become logic on
-// those masks with the few carries from one chunk to the next, and each line's kept bytes are
-// packed with the byte-compress instruction and written with one store, its line end with
-// another. It works out nothing of lead bytes: a line that holds a byte above 127 while lead
-// bytes are set, and every other line it does not cover, is left to the caller.
-//
-// The rules per line, as masks: a space is kept where its place in its run is a multiple of four,
-// except the first of a run right after a "#"; a "#" becomes ";"; a ";" or "#" is dropped where
-// the next byte kept after it is a "/" (for a ";" that is the next byte; a "#" eats the spaces of
-// a run of at most four, so the "/" may stand up to five bytes on).
+#include "block_rules.h"
+
+// The block kernel on AVX-512 VBMI and VBMI2: 64 input bytes at a time become bit masks (line
+// ends, spaces, "#", ";", "/", bytes it leaves to the line-by-line rewrite), the rules are logic
+// on those masks (block_rules.h), and the kept bytes with their line ends are packed with the
+// byte-compress instruction. It works out nothing of lead bytes: a line that holds a byte above
+// 127 while lead bytes are set, and every other line it does not cover, is left to the caller.
 
 #if ZAMENA_BLOCK_KERNEL
 
@@ -23,17 +19,11 @@
 
 namespace {
 
-using TMask = std::uint64_t;
-
-constexpr size_t kChunk = 64;
-// A chunk writes at most four bytes per input byte (an LF becomes "\r\n\r\n"), and a store of a
-// packed line writes a whole chunk's width wherever it starts.
-constexpr size_t kRoomPerChunk = 4 * kChunk + kChunk;
+using namespace BlockRules;
 
 struct TChunk {
     __m512i Bytes;
-    TMask LineFeed, Return, Space, Hash, Semicolon, Slash;
-    TMask Left;  // NUL, byte 26, bytes past the end and, when so asked, bytes above 127
+    TChunkMasks Masks;
 };
 
 ZAMENA_AVX512_KERNEL inline TChunk ChunkAt(const char* begin, size_t at, size_t size, bool highBytesLeft)
@@ -50,72 +40,19 @@ ZAMENA_AVX512_KERNEL inline TChunk ChunkAt(const char* begin, size_t at, size_t 
         chunk.Bytes = _mm512_loadu_si512(begin + at);
     }
     const __m512i bytes = chunk.Bytes;
-    chunk.LineFeed = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n'));
-    chunk.Return = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\r'));
-    chunk.Space = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' '));
-    chunk.Hash = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('#'));
-    chunk.Semicolon = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(';'));
-    chunk.Slash = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('/'));
+    TChunkMasks& masks = chunk.Masks;
+    masks.LineFeed = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n'));
+    masks.Return = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\r'));
+    masks.Space = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' '));
+    masks.Hash = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('#'));
+    masks.Semicolon = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(';'));
+    masks.Slash = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('/'));
     TMask left = _mm512_cmpeq_epi8_mask(bytes, _mm512_setzero_si512()) |
                  _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(26)) | ~valid;
     if (highBytesLeft)
         left |= _mm512_movepi8_mask(bytes);
-    chunk.Left = left;
+    masks.Left = left;
     return chunk;
-}
-
-// Bit i set where bit i + 1 of the 128 bits of this chunk and the next is set.
-inline TMask FollowedBy(TMask here, TMask next) { return (here >> 1) | (next << 63); }
-
-// Bit i set where bit i - distance is, the bits before the chunk taken from the last one.
-inline TMask AfterBy(TMask here, TMask last, int distance) { return (here << distance) | (last >> (64 - distance)); }
-
-// What carries from one chunk to the next: the last chunk's masks that the next one looks back
-// at, and for each place modulo four the carry out of the sum that marks runs of spaces begun
-// there.
-struct TCarry {
-    TMask LineFeed = TMask{1} << 63;  // the start of the range counts as a line end before it
-    TMask Return = 0;
-    TMask Space = 0;
-    TMask Hash = 0;
-    unsigned char RunCarry[4] = {0, 0, 0, 0};
-};
-
-// The spaces that stay: in each run, those whose place in it is a multiple of four, less the
-// first where a "#" stands before the run. Adding a run's first bit to the space mask clears the
-// whole run, so the runs begun at a place of a given class modulo four are the space bits that
-// sum clears; the carry out of the sum is how such a run goes on in the next chunk.
-ZAMENA_AVX512_KERNEL inline TMask KeptSpaces(const TChunk& chunk, TCarry& carry)
-{
-    const TMask space = chunk.Space;
-    const TMask runStarts = space & ~AfterBy(space, carry.Space, 1);
-    TMask kept = 0;
-    for (int place = 0; place < 4; ++place) {
-        const TMask places = TMask{0x1111111111111111} << place;
-        unsigned long long sum;
-        carry.RunCarry[place] = _addcarry_u64(carry.RunCarry[place], space, runStarts & places, &sum);
-        kept |= space & ~static_cast<TMask>(sum) & places;
-    }
-    return kept & ~(runStarts & AfterBy(chunk.Hash, carry.Hash, 1));
-}
-
-// The ";" and "#" that the rules drop: the next byte kept after them is a "/".
-inline TMask DroppedBeforeSlash(const TChunk& chunk, const TChunk& next)
-{
-    // Bit i: a run of n spaces (n up to four) starts at i and a "/" follows it; in the next
-    // chunk only its first bits count, which need nothing beyond it.
-    TMask run = chunk.Slash;
-    TMask nextRun = next.Slash;
-    TMask spacesThenSlash = run;
-    TMask nextSpacesThenSlash = nextRun;
-    for (int n = 1; n <= 4; ++n) {
-        run = chunk.Space & FollowedBy(run, nextRun);
-        nextRun = next.Space & (nextRun >> 1);
-        spacesThenSlash |= run;
-        nextSpacesThenSlash |= nextRun;
-    }
-    return (chunk.Semicolon & FollowedBy(chunk.Slash, next.Slash)) |
-           (chunk.Hash & FollowedBy(spacesThenSlash, nextSpacesThenSlash));
 }
 
 // The lines of a chunk that holds a byte left to the caller, one packed store and one line end
@@ -196,20 +133,18 @@ ZAMENA_AVX512_KERNEL TBlockRewrite RewriteLinesAvx512(const char* begin, const c
         if (room - written < kRoomPerChunk)
             break;
         const TChunk next = ChunkAt(begin, at + kChunk, size, highBytesLeft);
-        const TMask lineFeed = chunk.LineFeed;
-        const TMask followedByLineFeed = FollowedBy(lineFeed, next.LineFeed);
-        const TMask left = chunk.Left | (chunk.Return & ~followedByLineFeed);
-        const TMask emptyLine =
-            lineFeed & (AfterBy(lineFeed, carry.LineFeed, 1) |
-                        (AfterBy(chunk.Return, carry.Return, 1) & AfterBy(lineFeed, carry.LineFeed, 2)));
-        const TMask keptSpaces = KeptSpaces(chunk, carry);
-        const TMask kept = ~(lineFeed | chunk.Return | (chunk.Space & ~keptSpaces) | DroppedBeforeSlash(chunk, next));
+        const TMask lineFeed = chunk.Masks.LineFeed;
+        const TMask hash = chunk.Masks.Hash;
+        const TChunkRules rules = ApplyRules(chunk.Masks, next.Masks, carry);
+        const TMask left = rules.Left;
+        const TMask emptyLine = rules.EmptyLine;
+        const TMask kept = rules.Kept;
         if (left) {
-            const __m512i text = _mm512_mask_mov_epi8(chunk.Bytes, chunk.Hash, semicolons);
+            const __m512i text = _mm512_mask_mov_epi8(chunk.Bytes, hash, semicolons);
             return WriteLinesBefore(left, lineFeed, emptyLine, kept, text, at, out, written, done);
         }
         const __m512i text =
-            _mm512_mask_mov_epi8(_mm512_mask_mov_epi8(chunk.Bytes, chunk.Hash, semicolons), lineFeed, carriageReturns);
+            _mm512_mask_mov_epi8(_mm512_mask_mov_epi8(chunk.Bytes, hash, semicolons), lineFeed, carriageReturns);
         // Slot use per byte: bit 0 the byte, bit 1 the LF after it, bits 2 and 3 the second CR LF.
         __m512i code = _mm512_maskz_mov_epi8(kept | lineFeed, _mm512_set1_epi8(1));
         code = _mm512_mask_mov_epi8(code, lineFeed, _mm512_set1_epi8(3));
@@ -221,18 +156,9 @@ ZAMENA_AVX512_KERNEL TBlockRewrite RewriteLinesAvx512(const char* begin, const c
             _mm512_storeu_si512(out + written, _mm512_maskz_compress_epi8(used, bytes));
             written += static_cast<size_t>(__builtin_popcountll(used));
         }
-        if (lineFeed) {
-            // After the chunk's last line end only its kept text bytes were written.
-            const int lastLineEnd = 63 - __builtin_clzll(lineFeed);
-            const TMask after = ~((TMask{2} << lastLineEnd) - 1);
-            done = {at + static_cast<size_t>(lastLineEnd) + 1,
-                    written - static_cast<size_t>(__builtin_popcountll(kept & after))};
-        }
-
-        carry.LineFeed = lineFeed;
-        carry.Return = chunk.Return;
-        carry.Space = chunk.Space;
-        carry.Hash = chunk.Hash;
+        if (lineFeed)  // after the chunk's last line end only its kept text bytes were written
+            done = {at + 64 - static_cast<size_t>(__builtin_clzll(lineFeed)),
+                    written - KeptAfterLastLineEnd(lineFeed, kept)};
         chunk = next;
     }
     return done;
