@@ -3,7 +3,7 @@
 // dirtied, and takes its peak resident memory as the conversion's own. It reads no environment;
 // "--codeset NAME" sets the lead bytes of that character set ("GBK", say), as a user's locale
 // would set them for the program, and "--kernel NAME" forces the direct route's rewrite kernel
-// ("line-by-line" or "avx512") where the program takes the fastest the processor has.
+// ("line-by-line", "avx2" or "avx512") where the program takes the fastest the processor has.
 //
 // usage: zamena_bench_convert [--codeset NAME] [--kernel NAME] FILE
 //        (writes FILE+; exit 0, 1 after a failure, 3 when the processor lacks the kernel)
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
         }
     }
     if (at != argc - 1) {
-        std::fprintf(stderr, "usage: %s [--codeset NAME] [--kernel line-by-line|avx512] FILE (writes FILE+)\n",
+        std::fprintf(stderr, "usage: %s [--codeset NAME] [--kernel line-by-line|avx2|avx512] FILE (writes FILE+)\n",
                      argv[0]);
         return 2;
     }

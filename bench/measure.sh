@@ -203,10 +203,14 @@ window_run() {  # NAME FILE
 }
 
 # The conversion child forced to each rewrite kernel of the direct route: the line-by-line one
-# always, the AVX-512 one where the processor has it (the child says so with exit code 3).
-block_kernel=yes
+# always, the block kernels where the processor has them (the child says so with exit code 3).
+block_kernels=""
 : >"$E2E_WORK/kernel-probe"
-"$bench/zamena_bench_convert" --kernel avx512 "$E2E_WORK/kernel-probe" 2>/dev/null || block_kernel=no
+for kernel in avx2 avx512; do
+    if "$bench/zamena_bench_convert" --kernel "$kernel" "$E2E_WORK/kernel-probe" 2>/dev/null; then
+        block_kernels+=" $kernel"
+    fi
+done
 
 dirty_upper_state=no
 grep -qw avx2 /proc/cpuinfo && dirty_upper_state=yes
@@ -238,10 +242,10 @@ measure_round() {
     check "conversion child" "$corpus+" "$data/reference.out"
     timed child-lines "$bench/zamena_bench_convert" --kernel line-by-line "$data/lines.conf"
     check "conversion child, line-by-line kernel" "$data/lines.conf+" "$data/reference.out"
-    if [[ $block_kernel == yes ]]; then
-        timed child-block "$bench/zamena_bench_convert" --kernel avx512 "$data/block.conf"
-        check "conversion child, AVX-512 kernel" "$data/block.conf+" "$data/reference.out"
-    fi
+    for kernel in $block_kernels; do
+        timed "child-$kernel" "$bench/zamena_bench_convert" --kernel "$kernel" "$data/$kernel.conf"
+        check "conversion child, $kernel kernel" "$data/$kernel.conf+" "$data/reference.out"
+    done
     timed lead "$bench/zamena_bench_convert" --codeset GBK "$data/lead.conf"
     check "conversion child with lead bytes" "$data/lead.conf+" "$data/reference.out"
     if [[ $dirty_upper_state == yes ]]; then
@@ -258,7 +262,7 @@ measure_round() {
 
 phase "writing the $corpus_mib MiB corpus, and with perl its lines doubled"
 "$bench/zamena_bench_corpus" $((corpus_mib << 20)) "$data/corpus.conf"
-for name in window lead dirty again lines block; do
+for name in window lead dirty again lines avx2 avx512; do
     ln "$data/corpus.conf" "$data/$name.conf"  # the same bytes under a name of its own per output
 done
 : >"$data/empty.conf"

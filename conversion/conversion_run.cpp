@@ -72,21 +72,30 @@ size_t ConvertOneLine(const char* line, const char* end, char* out, size_t room,
     return length + lineEnd;
 }
 
-// Whether the block kernel runs, and whether it must leave the lines with bytes above 127 to
-// the line-by-line rewrite: it knows nothing of lead bytes, and every code page has its lead
-// bytes above 127 (where one had some below, the kernel would stay out altogether).
+// The block kernel that runs, if any, and whether it must leave the lines with bytes above 127
+// to the line-by-line rewrite: it knows nothing of lead bytes, and every code page has its lead
+// bytes above 127 (where one had some below, no block kernel would run).
 struct TBlockKernelUse {
-    bool Runs;
+    TBlockRewrite (*Kernel)(const char* begin, const char* end, char* out, size_t room, bool highBytesLeft);
     bool HighBytesLeft;
 };
 
 TBlockKernelUse BlockKernelUse()
 {
-    if (ChosenRewriteKernel() != TRewriteKernel::Avx512)
-        return {false, false};
+#if ZAMENA_BLOCK_KERNEL
     const TLeadByteSet& leadBytes = LeadBytes();
-    const bool anyBelowHighBytes = (leadBytes << 128).any();
-    return {!anyBelowHighBytes, leadBytes.any()};
+    if ((leadBytes << 128).any())
+        return {nullptr, false};
+    switch (ChosenRewriteKernel()) {
+    case TRewriteKernel::Avx512:
+        return {RewriteLinesAvx512, leadBytes.any()};
+    case TRewriteKernel::Avx2:
+        return {RewriteLinesAvx2, leadBytes.any()};
+    case TRewriteKernel::LineByLine:
+        break;
+    }
+#endif
+    return {nullptr, false};
 }
 
 // The direct route, for the lines that lie whole in a regular file's read-ahead, end in LF or
@@ -109,14 +118,12 @@ bool ConvertLinesDirectly()
     const char* line = begin;
     size_t written = 0;
     for (;;) {
-#if ZAMENA_BLOCK_KERNEL
-        if (blockKernel.Runs) {
+        if (blockKernel.Kernel) {
             const TBlockRewrite block =
-                RewriteLinesAvx512(line, end, out + written, kDirectOutputRoom - written, blockKernel.HighBytesLeft);
+                blockKernel.Kernel(line, end, out + written, kDirectOutputRoom - written, blockKernel.HighBytesLeft);
             line += block.Read;
             written += block.Written;
         }
-#endif
         // The line the block kernel stopped at (a byte above 127, the room running short), or
         // without it every line.
         size_t lineWritten = 0;

@@ -1,5 +1,7 @@
 #include "rewrite_kernel.h"
 
+#include <initializer_list>
+
 // Which rewrite kernel the direct route uses. The processor is asked once; a choice made by a
 // test or the benchmark's child stays until the next one. Nothing here reads the environment.
 
@@ -7,7 +9,11 @@ namespace {
 
 TRewriteKernel FastestAvailable()
 {
-    return RewriteKernelAvailable(TRewriteKernel::Avx512) ? TRewriteKernel::Avx512 : TRewriteKernel::LineByLine;
+    for (const TRewriteKernel kernel : {TRewriteKernel::Avx512, TRewriteKernel::Avx2}) {
+        if (RewriteKernelAvailable(kernel))
+            return kernel;
+    }
+    return TRewriteKernel::LineByLine;
 }
 
 TRewriteKernel& Chosen()
@@ -17,6 +23,13 @@ TRewriteKernel& Chosen()
 }
 
 #if ZAMENA_BLOCK_KERNEL
+bool ProcessorHasAvx2Kernel()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+           __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("lzcnt");
+}
+
 bool ProcessorHasAvx512Kernel()
 {
     // The checks of the C runtime also ask whether the system saves the wide registers.
@@ -32,7 +45,15 @@ bool ProcessorHasAvx512Kernel()
 
 const char* RewriteKernelName(TRewriteKernel kernel)
 {
-    return kernel == TRewriteKernel::Avx512 ? "avx512" : "line-by-line";
+    switch (kernel) {
+    case TRewriteKernel::Avx2:
+        return "avx2";
+    case TRewriteKernel::Avx512:
+        return "avx512";
+    case TRewriteKernel::LineByLine:
+        break;
+    }
+    return "line-by-line";
 }
 
 bool RewriteKernelAvailable(TRewriteKernel kernel)
@@ -40,8 +61,9 @@ bool RewriteKernelAvailable(TRewriteKernel kernel)
     if (kernel == TRewriteKernel::LineByLine)
         return true;
 #if ZAMENA_BLOCK_KERNEL
+    static const bool hasAvx2 = ProcessorHasAvx2Kernel();
     static const bool hasAvx512 = ProcessorHasAvx512Kernel();
-    return hasAvx512;
+    return kernel == TRewriteKernel::Avx2 ? hasAvx2 : hasAvx512;
 #else
     return false;
 #endif

@@ -2,9 +2,10 @@
 
 // The code that rewrites the lines of the direct route, chosen once from what the processor has:
 // the line-by-line rewrite (RewriteLineText, everywhere), or a block kernel that takes 64 bytes
-// at a time with bit masks and the byte-compress instruction of AVX-512 VBMI2. The block kernel
-// covers plain lines only and leaves the rest to the line-by-line rewrite; both write the same
-// bytes. Tests and the benchmark's child choose a kernel explicitly; the program never does.
+// at a time as bit masks, packing the kept bytes with the byte-compress instruction of AVX-512
+// VBMI2 or with AVX2's byte shuffles. A block kernel covers plain lines only and leaves the rest
+// to the line-by-line rewrite; all write the same bytes. Tests and the benchmark's child choose a kernel explicitly;
+// the program never does.
 
 #include <cstddef>
 
@@ -16,9 +17,10 @@
 #define ZAMENA_BLOCK_KERNEL 0
 #endif
 
-enum class TRewriteKernel { LineByLine, Avx512 };
+enum class TRewriteKernel { LineByLine, Avx2, Avx512 };
 
-inline constexpr TRewriteKernel kRewriteKernels[] = {TRewriteKernel::LineByLine, TRewriteKernel::Avx512};
+inline constexpr TRewriteKernel kRewriteKernels[] = {TRewriteKernel::LineByLine, TRewriteKernel::Avx2,
+                                                     TRewriteKernel::Avx512};
 
 const char* RewriteKernelName(TRewriteKernel kernel);
 
@@ -46,4 +48,6 @@ struct TBlockRewrite {
 // among them), or might not fit in room with 320 bytes to spare. It may write garbage behind
 // what it reports, within room. Callable only where RewriteKernelAvailable(Avx512).
 TBlockRewrite RewriteLinesAvx512(const char* begin, const char* end, char* out, size_t room, bool highBytesLeft);
+// The same on AVX2, callable only where RewriteKernelAvailable(Avx2).
+TBlockRewrite RewriteLinesAvx2(const char* begin, const char* end, char* out, size_t room, bool highBytesLeft);
 #endif

@@ -88,7 +88,18 @@ std::string TRewriteKernelGuard::SkipReason() const
            (ZAMENA_BLOCK_KERNEL ? " needs what this processor lacks" : " is not built for this platform");
 }
 
-std::string KernelTestName(TRewriteKernel kernel) { return kernel == TRewriteKernel::Avx512 ? "Avx512" : "LineByLine"; }
+std::string KernelTestName(TRewriteKernel kernel)
+{
+    switch (kernel) {
+    case TRewriteKernel::Avx2:
+        return "Avx2";
+    case TRewriteKernel::Avx512:
+        return "Avx512";
+    case TRewriteKernel::LineByLine:
+        break;
+    }
+    return "LineByLine";
+}
 
 std::string ConvertedLiterally(const std::string& input)
 {
