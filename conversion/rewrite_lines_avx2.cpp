@@ -16,7 +16,7 @@
 #include <cstring>
 #include <immintrin.h>
 
-#define ZAMENA_AVX2_KERNEL __attribute__((target("avx2,bmi,bmi2,popcnt,lzcnt")))
+#define ZAMENA_AVX2_KERNEL __attribute__((target("avx2,bmi,bmi2,popcnt")))
 
 namespace {
 

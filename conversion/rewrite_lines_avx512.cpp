@@ -14,8 +14,7 @@
 #include <cstring>
 #include <immintrin.h>
 
-#define ZAMENA_AVX512_KERNEL                                                                                           \
-    __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt,lzcnt")))
+#define ZAMENA_AVX512_KERNEL __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")))
 
 namespace {
 
