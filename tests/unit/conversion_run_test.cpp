@@ -59,6 +59,14 @@ std::string WholeBlocksConverted(int lines)
     return text;
 }
 
+std::string Repeated(const std::string& text, int times)
+{
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
 // A named regular file goes the direct route through the read-ahead and the gather area,
 // standard input the record's operations alone: each case runs both ways. The later cases sit
 // where the direct route hands over to the record's operations.
@@ -96,6 +104,10 @@ const TConversionCase kConversionCases[] = {
      WholeBlocksConverted(512)},
     {"LineLongerThanTheDirectRoom", "#a\n" + std::string(40000, 'y') + "\n#b\n",
      ";a\r\n\r\n" + std::string(40000, 'y') + "\r\n\r\n;b\r\n\r\n"},
+    // Short lines make several times their size: a read-ahead's lines fill the output's room
+    // many times over.
+    {"ShortLinesOutgrowTheDirectRoom", Repeated("#\n", 40000) + Repeated("\n", 70000),
+     Repeated(";\r\n\r\n", 40000) + Repeated("\r\n", 70000)},
 };
 
 void PrintTo(const TConversionCase& c, std::ostream* out)
