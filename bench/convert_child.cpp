@@ -2,12 +2,15 @@
 // the benchmark times it beside the real program, runs it with the vector registers' state
 // dirtied, and takes its peak resident memory as the conversion's own. It reads no environment;
 // "--codeset NAME" sets the lead bytes of that character set ("GBK", say), as a user's locale
-// would set them for the program.
+// would set them for the program, and "--kernel NAME" forces the direct route's rewrite kernel
+// ("line-by-line", "avx2" or "avx512") where the program takes the fastest the processor has.
 //
-// usage: zamena_bench_convert [--codeset NAME] FILE   (writes FILE+; exit 0, or 1 after a failure)
+// usage: zamena_bench_convert [--codeset NAME] [--kernel NAME] FILE
+//        (writes FILE+; exit 0, 1 after a failure, 3 when the processor lacks the kernel)
 
 #include "conversion/conversion_run.h"
 #include "conversion/conversion_state.h"
+#include "conversion/rewrite_kernel.h"
 #include "platform/exceptions/exceptions.h"
 #include "platform/text/lead_bytes.h"
 
@@ -16,14 +19,35 @@
 
 int main(int argc, char** argv)
 {
-    const bool withCodeset = argc == 4 && std::string_view(argv[1]) == "--codeset";
-    if (argc != 2 && !withCodeset) {
-        std::fprintf(stderr, "usage: %s [--codeset NAME] FILE (writes FILE+)\n", argv[0]);
+    int at = 1;
+    for (; at + 2 < argc; at += 2) {
+        const std::string_view option = argv[at];
+        const std::string_view value = argv[at + 1];
+        if (option == "--codeset") {
+            SetLeadBytes(LeadBytesForCodeset(value));
+        } else if (option == "--kernel") {
+            bool known = false;
+            for (const TRewriteKernel kernel : kRewriteKernels) {
+                if (value != RewriteKernelName(kernel))
+                    continue;
+                known = true;
+                if (!ChooseRewriteKernel(kernel)) {
+                    std::fprintf(stderr, "%s: this processor lacks the kernel %s\n", argv[0], argv[at + 1]);
+                    return 3;
+                }
+            }
+            if (!known)
+                break;
+        } else {
+            break;
+        }
+    }
+    if (at != argc - 1) {
+        std::fprintf(stderr, "usage: %s [--codeset NAME] [--kernel line-by-line|avx2|avx512] FILE (writes FILE+)\n",
+                     argv[0]);
         return 2;
     }
-    if (withCodeset)
-        SetLeadBytes(LeadBytesForCodeset(argv[2]));
-    const char* const file = argv[argc - 1];
+    const char* const file = argv[at];
     try {
         ChosenFileName = file;
         ConvertChosenFile();

@@ -2,10 +2,10 @@
 # The conversion's benchmark. It writes a deterministic config-like corpus and times, in
 # interleaved rounds, the real program converting it (started under Xvfb, the file chosen in its
 # file dialog, "Заменить" pressed with xdotool), the conversion child that converts without a
-# window, two 64 KiB floors, perl and GNU sed; then the peak memory of a large input, and single
-# long lines of growing length. Every output is compared byte for byte with a reference, and the
-# exit code is 1 when one differs, or when the conversion leaves the vector registers' upper
-# halves dirty (a state, not a speed). Speeds are reported against their targets, never asserted.
+# window (also forced to each rewrite kernel), two 64 KiB floors, perl and GNU sed; then the
+# peak memory of a large input, and single long lines of growing length. Every output is
+# compared byte for byte with a reference, and the exit code is 1 when one differs, or when the
+# conversion leaves the vector registers' upper halves dirty (a state, not a speed). Speeds are reported against their targets, never asserted.
 #
 # The program is timed from outside, as it reads no environment and has no benchmark mode: from
 # the key press to the process's exit, less the same for an empty input in the same round, which
@@ -202,6 +202,16 @@ window_run() {  # NAME FILE
     record "$name" "$start" "$end" "$used_at_key"
 }
 
+# The conversion child forced to each rewrite kernel of the direct route: the line-by-line one
+# always, the block kernels where the processor has them (the child says so with exit code 3).
+block_kernels=""
+: >"$E2E_WORK/kernel-probe"
+for kernel in avx2 avx512; do
+    if "$bench/zamena_bench_convert" --kernel "$kernel" "$E2E_WORK/kernel-probe" 2>/dev/null; then
+        block_kernels+=" $kernel"
+    fi
+done
+
 dirty_upper_state=no
 grep -qw avx2 /proc/cpuinfo && dirty_upper_state=yes
 
@@ -230,6 +240,12 @@ measure_round() {
     check "real program" "$data/window.conf+" "$data/reference.out"
     timed child "$bench/zamena_bench_convert" "$corpus"
     check "conversion child" "$corpus+" "$data/reference.out"
+    timed child-lines "$bench/zamena_bench_convert" --kernel line-by-line "$data/lines.conf"
+    check "conversion child, line-by-line kernel" "$data/lines.conf+" "$data/reference.out"
+    for kernel in $block_kernels; do
+        timed "child-$kernel" "$bench/zamena_bench_convert" --kernel "$kernel" "$data/$kernel.conf"
+        check "conversion child, $kernel kernel" "$data/$kernel.conf+" "$data/reference.out"
+    done
     timed lead "$bench/zamena_bench_convert" --codeset GBK "$data/lead.conf"
     check "conversion child with lead bytes" "$data/lead.conf+" "$data/reference.out"
     if [[ $dirty_upper_state == yes ]]; then
@@ -246,7 +262,7 @@ measure_round() {
 
 phase "writing the $corpus_mib MiB corpus, and with perl its lines doubled"
 "$bench/zamena_bench_corpus" $((corpus_mib << 20)) "$data/corpus.conf"
-for name in window lead dirty again; do
+for name in window lead dirty again lines avx2 avx512; do
     ln "$data/corpus.conf" "$data/$name.conf"  # the same bytes under a name of its own per output
 done
 : >"$data/empty.conf"

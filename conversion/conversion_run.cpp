@@ -3,6 +3,8 @@
 #include "conversion_state.h"
 #include "platform/files/io_error.h"
 #include "platform/text/byte_search.h"
+#include "platform/text/lead_bytes.h"
+#include "rewrite_kernel.h"
 #include "rewrite_line.h"
 
 #include <cstddef>
@@ -39,12 +41,70 @@ constexpr char kCR = '\r';
 constexpr char kLF = '\n';
 constexpr char kEndOfInput = 26;
 
+// One line the line-by-line way, if it lies whole in [line, end), ends in LF or CR LF there,
+// holds no lone CR, NUL or byte 26 and fits in room with its line ends: rewritten into out with
+// them. Returns the input bytes it took, 0 when it took none.
+size_t ConvertOneLine(const char* line, const char* end, char* out, size_t room, size_t& written)
+{
+    // The line, a byte after it to read, and two line ends must fit.
+    if (room <= 5)
+        return 0;
+    const char* const limit = static_cast<size_t>(end - line) > room - 5 ? line + (room - 5) : end;
+    const char* const stop = FindFirstOf<kLF, kCR, kEndOfInput, '\0'>(line, limit);
+    size_t lineEnd;
+    if (stop != limit && *stop == kLF)
+        lineEnd = 1;
+    else if (stop + 1 < limit && *stop == kCR && stop[1] == kLF)
+        lineEnd = 2;
+    else
+        return 0;
+    const size_t length = static_cast<size_t>(stop - line);
+    if (length > 0) {
+        std::memcpy(out, line, length);
+        out[length] = '\0';
+        const size_t size = RewriteLineText(out, length);
+        std::memcpy(out + size, "\r\n\r\n", 4);
+        written = size + 4;
+    } else {
+        std::memcpy(out, "\r\n", 2);
+        written = 2;
+    }
+    return length + lineEnd;
+}
+
+// The block kernel that runs, if any, and whether it must leave the lines with bytes above 127
+// to the line-by-line rewrite: it knows nothing of lead bytes, and every code page has its lead
+// bytes above 127 (where one had some below, no block kernel would run).
+struct TBlockKernelUse {
+    TBlockRewrite (*Kernel)(const char* begin, const char* end, char* out, size_t room, bool highBytesLeft);
+    bool HighBytesLeft;
+};
+
+TBlockKernelUse BlockKernelUse()
+{
+#if ZAMENA_BLOCK_KERNEL
+    const TLeadByteSet& leadBytes = LeadBytes();
+    if ((leadBytes << 128).any())
+        return {nullptr, false};
+    switch (ChosenRewriteKernel()) {
+    case TRewriteKernel::Avx512:
+        return {RewriteLinesAvx512, leadBytes.any()};
+    case TRewriteKernel::Avx2:
+        return {RewriteLinesAvx2, leadBytes.any()};
+    case TRewriteKernel::LineByLine:
+        break;
+    }
+#endif
+    return {nullptr, false};
+}
+
 // The direct route, for the lines that lie whole in a regular file's read-ahead, end in LF or
 // CR LF there and hold no lone CR, NUL or byte 26: as many of them as the output's room takes
-// are rewritten where they are gathered for the output, with their line ends, in one pass with
-// no call per line; the bytes that come out, and the whole blocks handed over, are the same as by
-// the record's operations. False, with nothing consumed, when the first line is not one of them
-// (it crosses the end of the read-ahead, say); the record's operations convert it.
+// are rewritten where they are gathered for the output, with their line ends, with no call per
+// line where the block kernel runs; the bytes that come out, and the whole blocks handed over,
+// are the same as by the record's operations. False, with nothing consumed, when the first line
+// is not one of them (it crosses the end of the read-ahead, say); the record's operations
+// convert it.
 bool ConvertLinesDirectly()
 {
     const char* begin = nullptr;
@@ -54,35 +114,24 @@ bool ConvertLinesDirectly()
     char* const out = DirectOutput(TargetText);
     if (!out)
         return false;
+    const TBlockKernelUse blockKernel = BlockKernelUse();
     const char* line = begin;
     size_t written = 0;
     for (;;) {
-        // The line, a byte after it to read, and two line ends must fit.
-        const size_t room = kDirectOutputRoom - written;
-        if (room <= 5)
-            break;
-        const char* const limit = static_cast<size_t>(end - line) > room - 5 ? line + (room - 5) : end;
-        const char* const stop = FindFirstOf<kLF, kCR, kEndOfInput, '\0'>(line, limit);
-        size_t lineEnd;
-        if (stop != limit && *stop == kLF)
-            lineEnd = 1;
-        else if (stop + 1 < limit && *stop == kCR && stop[1] == kLF)
-            lineEnd = 2;
-        else
-            break;
-        const size_t length = static_cast<size_t>(stop - line);
-        char* const text = out + written;
-        if (length > 0) {
-            std::memcpy(text, line, length);
-            text[length] = '\0';
-            const size_t size = RewriteLineText(text, length);
-            std::memcpy(text + size, "\r\n\r\n", 4);
-            written += size + 4;
-        } else {
-            std::memcpy(text, "\r\n", 2);
-            written += 2;
+        if (blockKernel.Kernel) {
+            const TBlockRewrite block =
+                blockKernel.Kernel(line, end, out + written, kDirectOutputRoom - written, blockKernel.HighBytesLeft);
+            line += block.Read;
+            written += block.Written;
         }
-        line = stop + lineEnd;
+        // The line the block kernel stopped at (a byte above 127, the room running short), or
+        // without it every line.
+        size_t lineWritten = 0;
+        const size_t read = ConvertOneLine(line, end, out + written, kDirectOutputRoom - written, lineWritten);
+        if (read == 0)
+            break;
+        line += read;
+        written += lineWritten;
     }
     if (line == begin)
         return false;

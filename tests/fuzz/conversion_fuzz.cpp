@@ -1,12 +1,13 @@
-// Fuzz target for the conversion run's two routes: the fuzz data is converted once as a chosen
-// file, which takes the direct route through the read-ahead and the gather area, and once as
-// standard input, which goes line by line through the record's operations; both outputs must be
-// the same bytes. The line reader and RewriteLine have targets of their own against plain
-// references; this one holds the routes to each other. Files live on /dev/shm, where writing
-// them costs no disk.
+// Fuzz target for the conversion run's two routes: the fuzz data is converted as a chosen file,
+// which takes the direct route through the read-ahead and the gather area, once with each
+// rewrite kernel the processor has, and once as standard input, which goes line by line through
+// the record's operations; all outputs must be the same bytes. The line reader and RewriteLine
+// have targets of their own against plain references; this one holds the routes to each other.
+// Files live on /dev/shm, where writing them costs no disk.
 
 #include "conversion/conversion_run.h"
 #include "conversion/conversion_state.h"
+#include "conversion/rewrite_kernel.h"
 #include "escaped_bytes.h"
 #include "platform/exceptions/exceptions.h"
 
@@ -82,17 +83,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     WriteWhole(gFolder + "/in", input);
     WriteWhole(gFolder + "/stdin", input);
-    const std::string direct = Converted(gFolder + "/in", gFolder + "/in+");
     // Standard input is converted into "+" in the current folder: the scratch folder, for this run.
     if (chdir(gFolder.c_str()) != 0)
         Stop("cannot enter the scratch folder");
     const std::string lineByLine = Converted("", gFolder + "/+");
     if (fchdir(gStartFolder) != 0)
         Stop("cannot go back to the starting folder");
-    if (direct != lineByLine) {
-        std::fprintf(stderr, "the routes differ on input %s\n  line by line %s\n  direct       %s\n",
-                     Escaped(std::string(input)).c_str(), Escaped(lineByLine).c_str(), Escaped(direct).c_str());
-        std::abort();
+    // The direct route once with each rewrite kernel the processor has.
+    const TRewriteKernel fastest = ChosenRewriteKernel();
+    for (const TRewriteKernel kernel : kRewriteKernels) {
+        if (!ChooseRewriteKernel(kernel))
+            continue;
+        const std::string direct = Converted(gFolder + "/in", gFolder + "/in+");
+        if (direct != lineByLine) {
+            std::fprintf(stderr, "the routes differ on input %s\n  line by line %s\n  direct (%s) %s\n",
+                         Escaped(std::string(input)).c_str(), Escaped(lineByLine).c_str(), RewriteKernelName(kernel),
+                         Escaped(direct).c_str());
+            std::abort();
+        }
     }
+    ChooseRewriteKernel(fastest);
     return 0;
 }

@@ -3,19 +3,24 @@
 // three lead-byte sets (none, the Japanese double-byte ranges, the wide Chinese and Korean range)
 // chosen by the first byte of the fuzz data. The result must be what the five rules give when
 // applied literally: a string list and a replace-all of its own, written here plainly and apart
-// from the program's. It does not cover running out of memory.
+// from the program's. The block kernels the processor has must give the same for the line, or
+// leave it to the line-by-line rewrite where they are meant to. It does not cover running out of
+// memory.
 
 #include "conversion/conversion_state.h"
+#include "conversion/rewrite_kernel.h"
 #include "conversion/rewrite_line.h"
 #include "escaped_bytes.h"
 #include "platform/text/lead_bytes.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -102,6 +107,42 @@ std::string RewrittenByTheRules(std::string_view line, const TLeadByteSet& leadB
     return text;
 }
 
+// The block kernels on the same line with an LF behind it, twice, so that it starts at two
+// places of a chunk: each must write the rules' result with "\r\n" for each line, or leave the
+// line to the caller where it holds a NUL, a byte 26, or a byte above 127 while lead bytes are set.
+void CheckBlockKernels(std::string_view line, const TLeadByteSet& leadBytes, const std::string& expected)
+{
+#if ZAMENA_BLOCK_KERNEL
+    using TKernel = TBlockRewrite (*)(const char*, const char*, char*, size_t, bool);
+    const std::pair<TRewriteKernel, TKernel> kernels[] = {{TRewriteKernel::Avx2, RewriteLinesAvx2},
+                                                          {TRewriteKernel::Avx512, RewriteLinesAvx512}};
+    const bool left = line.find_first_of(std::string_view("\0\x1A", 2)) != std::string_view::npos ||
+                      (leadBytes.any() && std::any_of(line.begin(), line.end(), [](char byte) { return byte < 0; }));
+    const std::string input = std::string(line) + "\n" + std::string(line) + "\n";
+    const std::string lineOut = expected + "\r\n";
+    for (const auto& [kernel, rewrite] : kernels) {
+        if (!RewriteKernelAvailable(kernel))
+            continue;
+        std::vector<char> out(8 * input.size() + 1024);
+        const TBlockRewrite done =
+            rewrite(input.data(), input.data() + input.size(), out.data(), out.size(), leadBytes.any());
+        const std::string written(out.data(), done.Written);
+        const bool right =
+            left ? done.Read == 0 && done.Written == 0 : done.Read == input.size() && written == lineOut + lineOut;
+        if (!right) {
+            std::fprintf(stderr, "block kernel %s: line %s (%s)\n  read %zu of %zu, wrote %s\n  expected %s\n",
+                         RewriteKernelName(kernel), Escaped(line).c_str(), left ? "to be left" : "to be rewritten",
+                         done.Read, input.size(), Escaped(written).c_str(), Escaped(lineOut + lineOut).c_str());
+            std::abort();
+        }
+    }
+#else
+    (void)line;
+    (void)leadBytes;
+    (void)expected;
+#endif
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -122,5 +163,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                      Escaped(line).c_str(), Escaped(expected).c_str(), Escaped(CurrentLine).c_str());
         std::abort();
     }
+    CheckBlockKernels(line, kLeadByteSets[setIndex], expected);
     return 0;
 }

@@ -20,6 +20,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #ifndef _WIN32
 #include "test_support_posix.h"
@@ -56,6 +57,14 @@ std::string WholeBlocksConverted(int lines)
     for (int i = 0; i < lines; ++i)
         text += std::string(127, 'x') + "\r\n\r\n";
     return text;
+}
+
+std::string Repeated(const std::string& text, int times)
+{
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
 }
 
 // A named regular file goes the direct route through the read-ahead and the gather area,
@@ -95,6 +104,10 @@ const TConversionCase kConversionCases[] = {
      WholeBlocksConverted(512)},
     {"LineLongerThanTheDirectRoom", "#a\n" + std::string(40000, 'y') + "\n#b\n",
      ";a\r\n\r\n" + std::string(40000, 'y') + "\r\n\r\n;b\r\n\r\n"},
+    // Short lines make several times their size: a read-ahead's lines fill the output's room
+    // many times over.
+    {"ShortLinesOutgrowTheDirectRoom", Repeated("#\n", 40000) + Repeated("\n", 70000),
+     Repeated(";\r\n\r\n", 40000) + Repeated("\r\n", 70000)},
 };
 
 void PrintTo(const TConversionCase& c, std::ostream* out)
@@ -107,13 +120,23 @@ protected:
     TTempFolder folder;
 };
 
-TEST_P(ConversionOutput, FromANamedFile)
+// Each rewrite kernel of the direct route; one the processor lacks is skipped.
+class ConversionOutputOnEachKernel : public testing::TestWithParam<std::tuple<TRewriteKernel, TConversionCase>> {
+protected:
+    TTempFolder folder;
+};
+
+TEST_P(ConversionOutputOnEachKernel, FromANamedFile)
 {
-    WriteBytes(folder / "in.txt", GetParam().Input);
+    const auto& [kernel, c] = GetParam();
+    TRewriteKernelGuard guard(kernel);
+    if (!guard.Available())
+        GTEST_SKIP() << guard.SkipReason();
+    WriteBytes(folder / "in.txt", c.Input);
     WriteBytes(folder / "in.txt+", "old output, emptied without a question");
     EXPECT_EQ(RunConversion(folder / "in.txt"), "");
-    EXPECT_EQ(ReadBytes(folder / "in.txt+"), GetParam().Output);
-    EXPECT_EQ(ReadBytes(folder / "in.txt"), GetParam().Input);
+    EXPECT_EQ(ReadBytes(folder / "in.txt+"), c.Output);
+    EXPECT_EQ(ReadBytes(folder / "in.txt"), c.Input);
 }
 
 // No file chosen: standard input into the file "+" of the current folder.
@@ -127,16 +150,29 @@ TEST_P(ConversionOutput, FromStandardInput)
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Inputs, ConversionOutput, testing::ValuesIn(kConversionCases),
                          [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Inputs, ConversionOutputOnEachKernel,
+    testing::Combine(testing::ValuesIn(kRewriteKernels), testing::ValuesIn(kConversionCases)),
+    [](const auto& info) {
+        return std::string(std::get<1>(info.param).Name) + "_" + KernelTestName(std::get<0>(info.param));
+    });
 // clang-format on
 
-TEST(ConversionWithLeadBytes, LeavesSecondBytesAlone)
+class ConversionWithLeadBytes : public testing::TestWithParam<TRewriteKernel> {};
+
+TEST_P(ConversionWithLeadBytes, LeavesSecondBytesAlone)
 {
+    TRewriteKernelGuard kernel(GetParam());
+    if (!kernel.Available())
+        GTEST_SKIP() << kernel.SkipReason();
     TTempFolder folder;
     WriteBytes(folder / "in", "\x81##\n\x81  \n\x81;/\n");
     TLeadBytesGuard guard({0x81});
     EXPECT_EQ(RunConversion(folder / "in"), "");
     EXPECT_EQ(ReadBytes(folder / "in+"), "\x81#;\r\n\r\n\x81  \r\n\r\n\x81;/\r\n\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernels, ConversionWithLeadBytes, testing::ValuesIn(kRewriteKernels),
+                         [](const auto& info) { return KernelTestName(info.param); });
 
 // Many lines of every length across many blocks and gathered writes.
 TEST(ConversionOfALargeFile, MatchesTheRulesLineByLine)

@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace std::string_literals;
@@ -60,7 +62,7 @@ TEST_P(RewriteLineCases, GivesTheRewrittenPieces)
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Lines, RewriteLineCases, testing::Values(
+const TRewriteCase kRewriteCases[] = {
     TRewriteCase{"Empty", "", ""},
     TRewriteCase{"LeadingNul", "\0abc"s, ""},
     TRewriteCase{"NulCutsTheRest", "ab#\0# c"s, "ab;\r\n"},
@@ -116,8 +118,48 @@ INSTANTIATE_TEST_SUITE_P(Lines, RewriteLineCases, testing::Values(
     TRewriteCase{"LeadBeforeLineEnd", "\x81\n#", "\x81\r\n;\r\n", {0x81, 0xE0}},
     // A lead byte that is a pattern byte: "#" and the space after it are one character for the
     // two-space rules, and "# " still counts for rule 3, which begins on it.
-    TRewriteCase{"LeadByteThatIsAPatternByte", "a#  b", "a; b\r\n", {'#'}}),
+    TRewriteCase{"LeadByteThatIsAPatternByte", "a#  b", "a; b\r\n", {'#'}}};
+INSTANTIATE_TEST_SUITE_P(Lines, RewriteLineCases, testing::ValuesIn(kRewriteCases),
     [](const auto& info) { return info.param.Name; });
+// clang-format on
+
+std::vector<TRewriteCase> LinesTheReaderHandsOver()
+{
+    std::vector<TRewriteCase> cases;
+    std::copy_if(std::begin(kRewriteCases), std::end(kRewriteCases), std::back_inserter(cases), ReachesRewriteLine);
+    return cases;
+}
+
+// The same lines in a named file, through each rewrite kernel of the direct route: the line at
+// every place of a 64-byte chunk, behind lines that push it on by one byte each.
+class RewriteLineCasesOnEachKernel : public testing::TestWithParam<std::tuple<TRewriteKernel, TRewriteCase>> {};
+
+TEST_P(RewriteLineCasesOnEachKernel, GiveTheRewrittenLinesInAFile)
+{
+    const auto& [kernel, c] = GetParam();
+    TRewriteKernelGuard guard(kernel);
+    if (!guard.Available())
+        GTEST_SKIP() << guard.SkipReason();
+    TLeadBytesGuard leadBytes(c.LeadBytes);
+    TTempFolder folder;
+    std::string input;
+    std::string expected;
+    for (size_t shift = 0; shift < 64; ++shift) {
+        const std::string before(shift + 1, 'x');
+        input += before + "\n" + c.Line + "\n";
+        expected += before + "\r\n\r\n" + c.Expected + "\r\n";
+    }
+    WriteBytes(folder / "in", input);
+    ASSERT_EQ(RunConversion(folder / "in"), "");
+    EXPECT_EQ(ReadBytes(folder / "in+"), expected);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Lines, RewriteLineCasesOnEachKernel,
+    testing::Combine(testing::ValuesIn(kRewriteKernels), testing::ValuesIn(LinesTheReaderHandsOver())),
+    [](const auto& info) {
+        return std::string(std::get<1>(info.param).Name) + "_" + KernelTestName(std::get<0>(info.param));
+    });
 // clang-format on
 
 struct TLeadBytesConfig {

@@ -2,6 +2,7 @@
 
 #include "conversion/conversion_run.h"
 #include "conversion/conversion_state.h"
+#include "literal_rules.h"
 #include "platform/exceptions/exceptions.h"
 
 #include <cstdio>
@@ -72,4 +73,47 @@ std::string ConvertedUndisturbed(const TTempFolder& folder, const std::string& i
     if (!RunConversion(folder / "reference").empty())
         throw std::runtime_error("the undisturbed run failed");
     return ReadBytes(folder / "reference+");
+}
+
+TRewriteKernelGuard::TRewriteKernelGuard(TRewriteKernel kernel)
+    : kernel_(kernel), before_(ChosenRewriteKernel()), available_(ChooseRewriteKernel(kernel))
+{
+}
+
+TRewriteKernelGuard::~TRewriteKernelGuard() { ChooseRewriteKernel(before_); }
+
+std::string TRewriteKernelGuard::SkipReason() const
+{
+    return std::string("the rewrite kernel ") + RewriteKernelName(kernel_) +
+           (ZAMENA_BLOCK_KERNEL ? " needs what this processor lacks" : " is not built for this platform");
+}
+
+std::string KernelTestName(TRewriteKernel kernel)
+{
+    switch (kernel) {
+    case TRewriteKernel::Avx2:
+        return "Avx2";
+    case TRewriteKernel::Avx512:
+        return "Avx512";
+    case TRewriteKernel::LineByLine:
+        break;
+    }
+    return "LineByLine";
+}
+
+std::string ConvertedLiterally(const std::string& input)
+{
+    std::string output;
+    size_t at = 0;
+    while (at < input.size()) {
+        size_t lineEnd = input.find('\n', at);
+        if (lineEnd == std::string::npos)
+            lineEnd = input.size();
+        std::string line = input.substr(at, lineEnd - at);
+        line = line.substr(0, line.find('\0'));
+        std::erase(line, '\r');
+        output += RewrittenLiterally(line) + "\r\n";
+        at = lineEnd + 1;
+    }
+    return output.empty() ? "\r\n" : output;
 }

@@ -6,6 +6,7 @@
 // shared test helpers; the helpers that only one platform has are in test_support_posix.h and
 // test_support_win32.h.
 
+#include "conversion/rewrite_kernel.h"
 #include "tests/support/test_helpers.h"
 
 #include <cstddef>
@@ -37,3 +38,30 @@ extern const char* const kNullDevice;
 
 // How many files (descriptors, handles) the process holds open now.
 size_t OpenHandleCount();
+
+// Makes kernel the direct route's rewrite kernel for the life of the object, where the processor
+// has it, and the fastest one again afterwards. Available() says whether it was chosen; a test
+// skips otherwise, with SkipReason() as the reason.
+class TRewriteKernelGuard {
+public:
+    explicit TRewriteKernelGuard(TRewriteKernel kernel);
+    ~TRewriteKernelGuard();
+    TRewriteKernelGuard(const TRewriteKernelGuard&) = delete;
+    TRewriteKernelGuard& operator=(const TRewriteKernelGuard&) = delete;
+
+    bool Available() const { return available_; }
+    std::string SkipReason() const;
+
+private:
+    TRewriteKernel kernel_;
+    TRewriteKernel before_;
+    bool available_;
+};
+
+// The kernel's name as a part of a test's name.
+std::string KernelTestName(TRewriteKernel kernel);
+
+// The output that the conversion must make of input, from the line reader's rules (lines end at
+// LF or CR LF, a lone CR is dropped, a NUL cuts the line) and the rewriting rules applied
+// literally; input holds no byte 26.
+std::string ConvertedLiterally(const std::string& input);

@@ -1,0 +1,166 @@
+#include "rewrite_kernel.h"
+
+#include "block_rules.h"
+
+// The block kernel on AVX-512 VBMI and VBMI2: 64 input bytes at a time become bit masks (line
+// ends, spaces, "#", ";", "/", bytes it leaves to the line-by-line rewrite), the rules are logic
+// on those masks (block_rules.h), and the kept bytes with their line ends are packed with the
+// byte-compress instruction. It works out nothing of lead bytes: a line that holds a byte above
+// 127 while lead bytes are set, and every other line it does not cover, is left to the caller.
+
+#if ZAMENA_BLOCK_KERNEL
+
+#include <cstdint>
+#include <cstring>
+#include <immintrin.h>
+
+#define ZAMENA_AVX512_KERNEL __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")))
+
+namespace {
+
+using namespace BlockRules;
+
+struct TChunk {
+    __m512i Bytes;
+    TChunkMasks Masks;
+};
+
+ZAMENA_AVX512_KERNEL inline TChunk ChunkAt(const char* begin, size_t at, size_t size, bool highBytesLeft)
+{
+    TChunk chunk;
+    TMask valid = ~TMask{0};
+    if (at >= size) {
+        valid = 0;
+        chunk.Bytes = _mm512_setzero_si512();
+    } else if (size - at < kChunk) {
+        valid = (TMask{1} << (size - at)) - 1;
+        chunk.Bytes = _mm512_maskz_loadu_epi8(valid, begin + at);
+    } else {
+        chunk.Bytes = _mm512_loadu_si512(begin + at);
+    }
+    const __m512i bytes = chunk.Bytes;
+    TChunkMasks& masks = chunk.Masks;
+    masks.LineFeed = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n'));
+    masks.Return = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\r'));
+    masks.Space = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' '));
+    masks.Hash = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('#'));
+    masks.Semicolon = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(';'));
+    masks.Slash = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('/'));
+    TMask left = _mm512_cmpeq_epi8_mask(bytes, _mm512_setzero_si512()) |
+                 _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(26)) | ~valid;
+    if (highBytesLeft)
+        left |= _mm512_movepi8_mask(bytes);
+    masks.Left = left;
+    return chunk;
+}
+
+// The lines of a chunk that holds a byte left to the caller, one packed store and one line end
+// store each, up to the line that holds it. Returns how far the whole lines went.
+ZAMENA_AVX512_KERNEL inline TBlockRewrite WriteLinesBefore(TMask left, TMask lineFeed, TMask emptyLine, TMask kept,
+                                                           __m512i text, size_t at, char* out, size_t written,
+                                                           TBlockRewrite done)
+{
+    std::uint32_t lineEnds;
+    std::memcpy(&lineEnds, "\r\n\r\n", 4);
+    TMask ends = lineFeed & ((TMask{1} << __builtin_ctzll(left)) - 1);
+    TMask from = ~TMask{0};  // the bits of the line going on in this chunk
+    while (ends) {
+        const int lineEnd = __builtin_ctzll(ends);
+        const TMask upTo = (TMask{2} << lineEnd) - 1;  // all bits when lineEnd is 63
+        const TMask line = kept & from & upTo;
+        _mm512_storeu_si512(out + written, _mm512_maskz_compress_epi8(line, text));
+        written += static_cast<size_t>(__builtin_popcountll(line));
+        std::memcpy(out + written, &lineEnds, 4);
+        written += (emptyLine >> lineEnd) & 1 ? 2 : 4;
+        from = ~upTo;
+        ends &= ends - 1;
+        done = {at + static_cast<size_t>(lineEnd) + 1, written};
+    }
+    return done;
+}
+
+// The output slots of sixteen input bytes, four per byte: the byte itself (an LF as CR), then
+// LF, CR, LF. In the byte table slot 4i takes byte 16q + i of the text and the others the line
+// end bytes of the second table (64: LF, 65: CR); in the code table all four take byte 16q + i.
+struct alignas(64) TSlotIndexes {
+    char Bytes[4][64];
+    char Codes[4][64];
+};
+
+constexpr TSlotIndexes MakeSlotIndexes()
+{
+    TSlotIndexes indexes{};
+    constexpr char kLineEndByte[4] = {0, 64, 65, 64};
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        for (int slot = 0; slot < 64; ++slot) {
+            const char own = static_cast<char>(16 * quarter + slot / 4);
+            indexes.Bytes[quarter][slot] = slot % 4 == 0 ? own : kLineEndByte[slot % 4];
+            indexes.Codes[quarter][slot] = own;
+        }
+    }
+    return indexes;
+}
+
+constexpr TSlotIndexes kSlotIndexes = MakeSlotIndexes();
+
+}  // namespace
+
+// A chunk without a byte left to the caller is written without a branch per line: every input
+// byte gets four output slots (the byte; for an LF, CR LF and for a line that is not empty CR
+// LF again), and one byte-compress per sixteen input bytes keeps the slots that are used. Each
+// input byte carries in a code which of its slots are used, spread to the slots with the same
+// permutation as the bytes.
+ZAMENA_AVX512_KERNEL TBlockRewrite RewriteLinesAvx512(const char* begin, const char* end, char* out, size_t room,
+                                                      bool highBytesLeft)
+{
+    const size_t size = static_cast<size_t>(end - begin);
+    TBlockRewrite done{0, 0};
+    size_t written = 0;
+    TCarry carry;
+    TChunk chunk = ChunkAt(begin, 0, size, highBytesLeft);
+    const __m512i semicolons = _mm512_set1_epi8(';');
+    const __m512i carriageReturns = _mm512_set1_epi8('\r');
+    const __m512i lineEndBytes = _mm512_set1_epi16(static_cast<short>('\n' | '\r' << 8));
+    const __m512i slotBits = _mm512_set1_epi32(0x08040201);
+    __m512i byteSlots[4];
+    __m512i codeSlots[4];
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        byteSlots[quarter] = _mm512_load_si512(kSlotIndexes.Bytes[quarter]);
+        codeSlots[quarter] = _mm512_load_si512(kSlotIndexes.Codes[quarter]);
+    }
+    for (size_t at = 0;; at += kChunk) {
+        if (room - written < kRoomPerChunk)
+            break;
+        const TChunk next = ChunkAt(begin, at + kChunk, size, highBytesLeft);
+        const TMask lineFeed = chunk.Masks.LineFeed;
+        const TMask hash = chunk.Masks.Hash;
+        const TChunkRules rules = ApplyRules(chunk.Masks, next.Masks, carry);
+        const TMask left = rules.Left;
+        const TMask emptyLine = rules.EmptyLine;
+        const TMask kept = rules.Kept;
+        if (left) {
+            const __m512i text = _mm512_mask_mov_epi8(chunk.Bytes, hash, semicolons);
+            return WriteLinesBefore(left, lineFeed, emptyLine, kept, text, at, out, written, done);
+        }
+        const __m512i text =
+            _mm512_mask_mov_epi8(_mm512_mask_mov_epi8(chunk.Bytes, hash, semicolons), lineFeed, carriageReturns);
+        // Slot use per byte: bit 0 the byte, bit 1 the LF after it, bits 2 and 3 the second CR LF.
+        __m512i code = _mm512_maskz_mov_epi8(kept | lineFeed, _mm512_set1_epi8(1));
+        code = _mm512_mask_mov_epi8(code, lineFeed, _mm512_set1_epi8(3));
+        code = _mm512_mask_mov_epi8(code, lineFeed & ~emptyLine, _mm512_set1_epi8(15));
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const __m512i codes = _mm512_maskz_permutexvar_epi8(~TMask{0}, codeSlots[quarter], code);
+            const TMask used = _mm512_test_epi8_mask(codes, slotBits);
+            const __m512i bytes = _mm512_permutex2var_epi8(text, byteSlots[quarter], lineEndBytes);
+            _mm512_storeu_si512(out + written, _mm512_maskz_compress_epi8(used, bytes));
+            written += static_cast<size_t>(__builtin_popcountll(used));
+        }
+        if (lineFeed)  // after the chunk's last line end only its kept text bytes were written
+            done = {at + 64 - static_cast<size_t>(__builtin_clzll(lineFeed)),
+                    written - KeptAfterLastLineEnd(lineFeed, kept)};
+        chunk = next;
+    }
+    return done;
+}
+
+#endif
