@@ -9,9 +9,10 @@
 
 #include <cstddef>
 
-// Only the 64-bit x86 builds on POSIX carry the block kernel; the Windows build leaves it out,
-// since its compiler does not keep the stack aligned for the wide registers the kernel spills.
-#if defined(__x86_64__) && !defined(_WIN32) && (defined(__GNUC__) || defined(__clang__))
+// Only the 64-bit x86 builds carry the block kernel. The Windows compiler does not keep the
+// stack aligned for the wide registers the kernel spills, so that build has the assembler make
+// every aligned vector move an unaligned one (conversion/CMakeLists.txt).
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define ZAMENA_BLOCK_KERNEL 1
 #else
 #define ZAMENA_BLOCK_KERNEL 0
