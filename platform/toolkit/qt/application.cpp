@@ -2,9 +2,9 @@
 
 #include "accessibility.h"
 #include "application_title.h"
-#include "caught_failure.h"
+#include "platform/toolkit/caught_failure.h"
 #include "failure_box.h"
-#include "failure_text.h"
+#include "platform/toolkit/failure_text.h"
 #include "form_window.h"
 #include "platform/exceptions/exceptions.h"
 #include "platform/text/lead_bytes.h"
