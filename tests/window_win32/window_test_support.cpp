@@ -82,6 +82,7 @@ TDialogWatcher::~TDialogWatcher() { Finish(); }
 
 void TDialogWatcher::Finish()
 {
+    finished_ = true;
     if (thread_.joinable())
         thread_.join();
 }
@@ -89,32 +90,41 @@ void TDialogWatcher::Finish()
 void TDialogWatcher::Watch()
 {
     const auto deadline = std::chrono::steady_clock::now() + budget_;
-    while (std::chrono::steady_clock::now() < deadline) {
+    while (!finished_) {
         HWND dialog = DialogOfThisProcess();
         if (!dialog) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             continue;
         }
-        // A dialog is filled in after it shows; give it a moment.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        dialog_.Title = WindowText(dialog);
-        if (HWND text = GetDlgItem(dialog, kMessageBoxText))
-            dialog_.Text = WindowText(text);
-        dialog_.Owner = GetWindow(dialog, GW_OWNER);
-        dialog_.OwnerEnabled = dialog_.Owner && IsWindowEnabled(dialog_.Owner);
-        dialog_.MainFormEnabled = mainForm_ && IsWindowEnabled(mainForm_);
-        EnumChildWindows(dialog, FindErrorIcon, reinterpret_cast<LPARAM>(&dialog_.HasErrorIcon));
-        EnumChildWindows(dialog, CountButton, reinterpret_cast<LPARAM>(&dialog_.Buttons));
-        seen_ = true;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            timedOut_ = !seen_;
+            CancelDialog(dialog);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            continue;
+        }
+        if (!seen_) {
+            // A dialog is filled in after it shows; give it a moment.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            dialog_.Title = WindowText(dialog);
+            if (HWND text = GetDlgItem(dialog, kMessageBoxText))
+                dialog_.Text = WindowText(text);
+            dialog_.Owner = GetWindow(dialog, GW_OWNER);
+            dialog_.OwnerEnabled = dialog_.Owner && IsWindowEnabled(dialog_.Owner);
+            dialog_.MainFormEnabled = mainForm_ && IsWindowEnabled(mainForm_);
+            EnumChildWindows(dialog, FindErrorIcon, reinterpret_cast<LPARAM>(&dialog_.HasErrorIcon));
+            EnumChildWindows(dialog, CountButton, reinterpret_cast<LPARAM>(&dialog_.Buttons));
+            seen_ = true;
+        }
         if (act_)
             act_(dialog);
         else
             PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-        return;
+        // A dialog that was not yet listening misses what it is sent: a second later it is
+        // acted on again.
+        const auto settled = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (!finished_ && std::chrono::steady_clock::now() < settled)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    timedOut_ = true;
-    if (HWND dialog = DialogOfThisProcess())
-        CancelDialog(dialog);
 }
 
 void ConfirmFileName(HWND dialog, const std::string& name)

@@ -26,19 +26,21 @@ struct TSeenDialog {
     int Buttons = 0;
 };
 
-// Watches from a thread of its own for the first dialog of this process that comes up while
-// it lives, reads it, and acts on it: act gets the dialog's window and must close it (the
-// default confirms a message box with OK). When the budget runs out it cancels whatever
-// dialog is up.
+// Watches from a thread of its own for the dialogs of this process that come up while it
+// lives: reads the first one, and acts on each (act gets the dialog's window and must close
+// it; the default confirms a message box with OK), again a second later should it still be
+// up. Once the budget has run out it cancels whatever dialog is up, until Finish: so a test
+// whose dialog comes late fails instead of hanging.
 class TDialogWatcher {
 public:
     explicit TDialogWatcher(std::function<void(HWND dialog)> act = {},
-                            std::chrono::milliseconds budget = std::chrono::seconds(15));
+                            std::chrono::milliseconds budget = std::chrono::seconds(60));
     ~TDialogWatcher();
     TDialogWatcher(const TDialogWatcher&) = delete;
     TDialogWatcher& operator=(const TDialogWatcher&) = delete;
 
-    // Waits for the thread to end; what it saw is then complete.
+    // Call once the call that brought the dialog up has returned: ends the watch and waits
+    // for the thread; what it saw is then complete.
     void Finish();
 
     bool Seen() const { return seen_; }
@@ -54,6 +56,7 @@ private:
     TSeenDialog dialog_;
     std::atomic<bool> seen_{false};
     std::atomic<bool> timedOut_{false};
+    std::atomic<bool> finished_{false};
     std::thread thread_;
 };
 
