@@ -2,6 +2,7 @@
 
 #include "app/unit1.h"
 #include "platform/toolkit/application.h"
+#include "platform/toolkit/program_start.h"
 #include "platform/toolkit/win32/application_window.h"
 #include "platform/toolkit/win32/form_window.h"
 
@@ -186,8 +187,22 @@ std::string Ansi(const wchar_t* text)
     return result;
 }
 
+namespace {
+
+// The program's own start block, for a child started with kRunMainWindow.
+void StartBlock()
+{
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    Application->Run();
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]) == kRunMainWindow)
+        return RunProgram(argc, argv, StartBlock);
     TApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -78,5 +78,9 @@ void ShowActive(HWND window);
 enum TModifier { kNoModifier = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
 void PressKey(WORD key, int modifiers = kNoModifier);
 
+// Started with this argument, the test program runs the main window as the program does, from
+// the start block to the exit code, instead of the tests.
+inline constexpr const char* kRunMainWindow = "--run-main-window";
+
 // A wide literal in the program's 8-bit text, through the system's conversion alone.
 std::string Ansi(const wchar_t* text);
