@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Windows program's parts in build-windows with MinGW-w64 (cmake/mingw-w64.cmake),
-# statically linked so that they need only the system's DLLs: for now the layers below the window
-# and their unit tests, build-windows/tests/unit/zamena_unit_tests.exe. Installs what is missing
-# first. scripts/test.sh runs the tests under Wine.
+# Builds the Windows program in build-windows with MinGW-w64 (cmake/mingw-w64.cmake), statically
+# linked so that it needs only the system's DLLs: build-windows/zamena.exe, and its unit and
+# window tests in build-windows/tests/. Installs what is missing first. scripts/test.sh runs the
+# tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

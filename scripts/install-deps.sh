@@ -8,6 +8,7 @@ packages=(
     # build
     cmake g++ make
     qt6-base-dev
+    nlohmann-json3-dev
     # run: Qt's own translations, the font the window is drawn in
     qt6-translations-l10n
     fonts-dejavu-core

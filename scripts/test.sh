@@ -2,7 +2,7 @@
 # Installs what is missing, builds everything and runs every test: the unit, window and
 # end-to-end tests of the normal build, then the unit and window tests again built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a short while (each
-# one test), then the unit tests of the Windows build under Wine. Ends with the line
+# one test), then the unit and window tests of the Windows build under Wine. Ends with the line
 # "N passed, N failed"; the last test is that every source file is in the house style.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -73,16 +73,30 @@ else
     failed=$((failed + 1))
 fi
 
-# The Windows build's unit tests under Wine, with a prefix of the build's own and one wineserver
-# kept up for all of them. The warm-up sends every output away: Wine's background processes keep
-# the first caller's output open, which would hold a pipe. The server is ended afterwards.
+# The Windows build's unit and window tests under Wine, with a prefix of the build's own and one
+# wineserver kept up for all of them. The window tests need a display with a window manager: a
+# virtual one of their own (Xvfb picks a free display number), started before the server, whose
+# desktop process stays on the display it was started on. The warm-up sends every output away:
+# Wine's background processes keep the first caller's output open, which would hold a pipe. The
+# server, the window manager and the display are ended afterwards.
 if scripts/build-windows.sh; then
     export WINEPREFIX="$PWD/build-windows/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    rm -f build-windows/display
+    Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>build-windows/display \
+        </dev/null >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 1 100); do [ -s build-windows/display ] && break; sleep 0.1; done
+    export DISPLAY=":$(cat build-windows/display)"
+    openbox </dev/null >/dev/null 2>&1 &
+    window_manager=$!
     [ -d "$WINEPREFIX" ] || wineboot --init </dev/null >/dev/null 2>&1
     wineserver -p </dev/null >/dev/null 2>&1
     wine cmd /c exit </dev/null >/dev/null 2>&1
     run_tests build-windows </dev/null
     wineserver -k </dev/null >/dev/null 2>&1
+    kill "$window_manager" "$xvfb" 2>/dev/null
+    wait "$window_manager" "$xvfb" 2>/dev/null
+    unset DISPLAY
 else
     echo "the Windows build failed"
     failed=$((failed + 1))

@@ -10,7 +10,7 @@
 #include "app/unit1.h"
 #include "platform/exceptions/exceptions.h"
 #include "platform/text/lead_bytes.h"
-#include "platform/toolkit/qt/failure_text.h"
+#include "platform/toolkit/failure_text.h"
 
 #include <QApplication>
 #include <QFontMetrics>

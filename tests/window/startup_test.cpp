@@ -36,7 +36,7 @@ public:
         if (gProbeEdited.isEmpty())
             LoadLayout(gProbeLayout);
         else
-            BuildFormFromLayout(*this, gProbeLayout, gProbeEdited);
+            BuildFormFromLayout(*this, gProbeLayout, QJsonDocument(gProbeEdited).toJson().toStdString());
         BindComponent(Button1, "Button1");
     }
 

@@ -1,16 +1,16 @@
 #pragma once
 
-// Building a form from its stored layout: a JSON resource ":/layouts/<name>" with the window's
-// properties and its children in creation order. Every key must be one the toolkit knows for
-// that class; an unknown class, property, colour or handler, or a malformed value, is an
-// Exception that names the layout and the spot, so that a broken layout stops the start.
+// Building a form from its stored layout: a JSON resource ":/layouts/<name>", read by the
+// toolkit's one layout reader (stored_layout.h), with the window's properties and its children
+// in creation order. A layout the reader refuses, or one naming a handler the form does not
+// publish, is an Exception that names the layout and the spot, so that a broken layout stops
+// the start.
 
 #include <string>
 
-// TForm::LoadLayout, defined with the reader, reads the resource and builds from it.
+// TForm::LoadLayout, defined with the builder, reads the resource and builds from it.
 
-class QJsonObject;
 class TForm;
 
-// Builds form from a layout already read, which layoutName names in failures.
-void BuildFormFromLayout(TForm& form, const std::string& layoutName, const QJsonObject& layout);
+// Builds form from the JSON text of a layout, which layoutName names in failures.
+void BuildFormFromLayout(TForm& form, const std::string& layoutName, const std::string& jsonText);

@@ -21,15 +21,6 @@ QString InstalledFace(const QString& face)
     return face == QLatin1String(kWindowsFace) && !QFontDatabase::hasFamily(face) ? QString(kStandInFace) : face;
 }
 
-void CheckFontKeys(const QJsonObject& font, const TLayoutJson& json)
-{
-    static const QStringList known = {"Name", "Height", "Charset", "Color", "Style"};
-    for (const QString& key : font.keys()) {
-        if (!known.contains(key))
-            json.Fail("a font has no property " + key.toStdString());
-    }
-}
-
 bool IsDark(const QPalette& palette)
 {
     return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
@@ -57,17 +48,19 @@ QPalette LightSystemPalette()
     return IsDark(system) && FusionStyle() ? FusionStyle()->standardPalette() : system;
 }
 
-QColor ColorNamed(const std::string& name, const TLayoutJson& json)
+QColor ColorOf(TLayoutColor color)
 {
-    if (name == "clBtnFace")
+    switch (color) {
+    case TLayoutColor::BtnFace:
         return LightSystemPalette().color(QPalette::Button);
-    if (name == "clWindowText")
+    case TLayoutColor::WindowText:
         return LightSystemPalette().color(QPalette::WindowText);
-    if (name == "clRed")
+    case TLayoutColor::Red:
         return QColor(255, 0, 0);
-    if (name == "clBlue")
+    case TLayoutColor::Blue:
         return QColor(0, 0, 255);
-    json.Fail("unknown colour " + name);
+    }
+    return QColor();
 }
 
 }  // namespace
@@ -84,26 +77,18 @@ void ApplySystemStyle(QWidget& window)
         widget->setStyle(FusionStyle());
 }
 
-void ApplyLayoutFont(QWidget& widget, const QJsonObject& layout, const TLayoutJson& json)
+void ApplyLayoutFont(QWidget& widget, const TLayoutFont& layout)
 {
-    CheckFontKeys(layout, json);
-    QFont font(InstalledFace(QString::fromStdString(json.StringOf(layout, "Name", "Font"))));
-    const int height = json.IntOf(layout, "Height", "Font");
-    if (height >= 0)
-        json.Fail("font heights are stored as negative character heights, not " + std::to_string(height));
-    font.setPixelSize(-height);
-    // Qt picks the glyphs for each script by itself; only the default character set fits that.
-    if (json.StringOf(layout, "Charset", "Font") != "DEFAULT_CHARSET")
-        json.Fail("fonts take their character sets from the text (DEFAULT_CHARSET)");
-    if (!json.ArrayOf(layout, "Style", "Font").isEmpty())
-        json.Fail("fonts are drawn without styles (an empty Style)");
+    QFont font(InstalledFace(QString::fromStdString(layout.Name)));
+    font.setPixelSize(-layout.Height);
+    // Qt picks the glyphs for each script by itself, which is what DEFAULT_CHARSET asks for.
     widget.setFont(font);
-    ApplyLayoutColor(widget, QPalette::WindowText, json.StringOf(layout, "Color", "Font"), json);
+    ApplyLayoutColor(widget, QPalette::WindowText, layout.Color);
 }
 
-void ApplyLayoutColor(QWidget& widget, QPalette::ColorRole role, const std::string& colorName, const TLayoutJson& json)
+void ApplyLayoutColor(QWidget& widget, QPalette::ColorRole role, TLayoutColor color)
 {
     QPalette palette = widget.palette();
-    palette.setColor(role, ColorNamed(colorName, json));
+    palette.setColor(role, ColorOf(color));
     widget.setPalette(palette);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-// Fonts and colours as stored layouts name them. A font is a face, a negative character
-// height in pixels, the character set DEFAULT_CHARSET, a colour and an empty list of styles;
-// the Windows face "MS Sans Serif", missing here, is drawn in DejaVu Sans. Colours are the
-// system's button face and window text, or pure red and blue; under a dark theme the window
-// takes the colours and style of a light one. Anything else fails the layout.
+// Fonts and colours of a stored layout on Qt's widgets. A font is a face at a negative
+// character height in pixels; the Windows face "MS Sans Serif", missing here, is drawn in
+// DejaVu Sans. Colours are the system's button face and window text, or pure red and blue;
+// under a dark theme the window takes the colours and style of a light one. What a layout may
+// hold is the reader's business, not this file's.
 
-#include "layout_json.h"
+#include "platform/toolkit/stored_layout.h"
 
 #include <QPalette>
 
@@ -22,6 +22,6 @@ void ApplySystemPalette(QWidget& window);
 void ApplySystemStyle(QWidget& window);
 
 // Gives widget the font, and its colour as the widget's window-text colour.
-void ApplyLayoutFont(QWidget& widget, const QJsonObject& font, const TLayoutJson& json);
+void ApplyLayoutFont(QWidget& widget, const TLayoutFont& font);
 
-void ApplyLayoutColor(QWidget& widget, QPalette::ColorRole role, const std::string& colorName, const TLayoutJson& json);
+void ApplyLayoutColor(QWidget& widget, QPalette::ColorRole role, TLayoutColor color);

@@ -1,6 +1,7 @@
 #include "startup_failure.h"
 
-#include "caught_failure.h"
+#include "platform/toolkit/caught_failure.h"
+#include "platform/toolkit/startup_report.h"
 #include "text_conversion.h"
 
 #include <QApplication>
@@ -8,7 +9,6 @@
 
 #include <dlfcn.h>
 
-#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -30,17 +30,6 @@ TCodePlace CodePlaceOf(const void* codeAddress)
             reinterpret_cast<std::uintptr_t>(codeAddress) - reinterpret_cast<std::uintptr_t>(info.dli_fbase)};
 }
 
-std::string ReportText(const Exception& failure, const TCodePlace& place)
-{
-    char offset[2 * sizeof(std::uintptr_t) + 1];
-    std::snprintf(offset, sizeof offset, "%0*" PRIXPTR, static_cast<int>(2 * sizeof(std::uintptr_t)), place.Offset);
-    std::string message = failure.Message();
-    if (!message.empty() && message.back() != '.')
-        message += '.';
-    return std::string("Exception ") + failure.ClassName() + " in module " + place.ModuleName + " at " + offset +
-           ".\r\n" + message + "\r\n";
-}
-
 void ShowReport(const std::string& text)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -56,7 +45,8 @@ void ShowReport(const std::string& text)
 int ReportStartupFailure(const void* codeAddress)
 {
     PassCaughtFailure([codeAddress](const Exception& failure) {
-        const std::string text = ReportText(failure, CodePlaceOf(codeAddress));
+        const TCodePlace place = CodePlaceOf(codeAddress);
+        const std::string text = StartupReportText(failure, place.ModuleName, place.Offset);
         std::fputs(text.c_str(), stderr);
         std::fflush(stderr);
         ShowReport(text);

@@ -1,0 +1,312 @@
+#include "platform/toolkit/application.h"
+
+#include "application_title.h"
+#include "application_window.h"
+#include "disabled_windows.h"
+#include "form_window.h"
+#include "platform/exceptions/exceptions.h"
+#include "platform/text/lead_bytes.h"
+#include "platform/toolkit/caught_failure.h"
+#include "platform/toolkit/failure_text.h"
+
+TApplication* Application = nullptr;
+
+struct TApplicationImpl {
+    HWND Window = nullptr;
+    HICON Icon = nullptr;
+    UINT TaskbarCreated = 0;
+    bool Terminated = false;
+};
+
+namespace {
+
+const char* const kClassName = "TApplication";
+constexpr int kShowMaximized = 3;
+constexpr int kShowMinimized = 7;
+constexpr int kShowDefault = 10;
+constexpr int kLongestTitle = 255;
+
+TApplicationImpl* gImpl = nullptr;
+
+int StartupShowRequest()
+{
+    STARTUPINFOA info{};
+    info.cb = sizeof info;
+    GetStartupInfoA(&info);
+    return (info.dwFlags & STARTF_USESHOWWINDOW) ? info.wShowWindow : kShowDefault;
+}
+
+void ReadLocale()
+{
+    SetThreadLocale(GetUserDefaultLCID());
+    ReadLeadBytesFromLocale();
+}
+
+HWND MainFormWindow()
+{
+    TForm* form = Application ? Application->MainForm() : nullptr;
+    return form ? form->Window().Handle() : nullptr;
+}
+
+void RestoreApplication()
+{
+    ShowWindow(ApplicationWindowHandle(), SW_RESTORE);
+    ShowOwnedPopups(ApplicationWindowHandle(), TRUE);
+    TForm* form = Application ? Application->MainForm() : nullptr;
+    if (form && form->WindowState() == wsMinimized) {
+        // Started minimized, the main form was never shown: it comes up in normal state.
+        form->SetWindowState(wsNormal);
+        form->Show();
+    }
+    if (HWND window = MainFormWindow())
+        SetForegroundWindow(window);
+}
+
+LRESULT HandleApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CLOSE:
+        if (Application && Application->MainForm())
+            Application->MainForm()->Close();
+        return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE:
+            MinimizeApplication();
+            return 0;
+        case SC_RESTORE:
+            RestoreApplication();
+            return 0;
+        default:
+            break;
+        }
+        break;
+    case WM_ACTIVATE:
+        // The application window has no face of its own: activation goes on to the main form.
+        if (LOWORD(wParam) != WA_INACTIVE) {
+            HWND form = MainFormWindow();
+            if (form && IsWindowVisible(form) && IsWindowEnabled(form)) {
+                SetActiveWindow(form);
+                return 0;
+            }
+        }
+        break;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam && gImpl)
+            gImpl->Terminated = true;
+        return 0;
+    case WM_SETTINGCHANGE:
+        ReadLocale();
+        break;
+    default:
+        if (gImpl && message == gImpl->TaskbarCreated) {
+            ReadLocale();
+            return 0;
+        }
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ApplicationWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    try {
+        return HandleApplicationMessage(window, message, wParam, lParam);
+    } catch (...) {
+        if (Application)
+            Application->HandleException();
+        return 0;
+    }
+}
+
+HICON LoadApplicationIcon()
+{
+    HICON icon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
+    return icon ? icon : LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+}
+
+// A zero-size window at the centre of the screen: the program's taskbar entry, carrying the
+// title and the icon, and the owner of its forms and boxes. Its window menu offers neither
+// maximize, size nor move.
+HWND CreateApplicationWindow(const std::string& title, HICON icon)
+{
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = ApplicationWindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hIcon = icon;
+    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    windowClass.lpszClassName = kClassName;
+    RegisterClassExA(&windowClass);
+    HWND window = CreateWindowExA(0, kClassName, title.c_str(),
+                                  WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE,
+                                  GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
+                                  nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!window)
+        throw Exception("The application window could not be created (code " + std::to_string(GetLastError()) + ")");
+    HMENU menu = GetSystemMenu(window, FALSE);
+    DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
+    DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
+    DeleteMenu(menu, SC_MOVE, MF_BYCOMMAND);
+    return window;
+}
+
+std::string ProgramPath()
+{
+    char path[kLongestTitle + 1] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    return std::string(path, length < sizeof path ? length : sizeof path - 1);
+}
+
+// One step of the event loop: a message taken without waiting, a quit request ending the
+// loop, dialog keys to the form they are meant for, everything else translated and dispatched.
+// With nothing waiting there is no idle work to do (no hints, no actions); it waits for the
+// next message when asked to.
+bool HandleOneMessage(bool waitWhenIdle)
+{
+    MSG msg;
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (waitWhenIdle)
+            WaitMessage();
+        return false;
+    }
+    if (msg.message == WM_QUIT) {
+        if (gImpl)
+            gImpl->Terminated = true;
+        return true;
+    }
+    TFormWindow* form = TFormWindow::FromHandle(msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr);
+    if (form && IsWindowEnabled(form->Handle()) && form->DialogKey(msg))
+        return true;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    return true;
+}
+
+}  // namespace
+
+HWND ApplicationWindowHandle() { return gImpl ? gImpl->Window : nullptr; }
+
+HICON ApplicationIcon() { return gImpl ? gImpl->Icon : LoadApplicationIcon(); }
+
+bool IsMainFormWindow(HWND window) { return window && window == MainFormWindow(); }
+
+void MinimizeApplication()
+{
+    ShowOwnedPopups(ApplicationWindowHandle(), FALSE);
+    ShowWindow(ApplicationWindowHandle(), SW_MINIMIZE);
+}
+
+void ProcessPendingMessages()
+{
+    while (HandleOneMessage(false)) {}
+}
+
+TApplication::TApplication(int&, char**) : TComponent(nullptr), impl_(std::make_unique<TApplicationImpl>())
+{
+    ReadLocale();
+    impl_->Icon = LoadApplicationIcon();
+    impl_->TaskbarCreated = RegisterWindowMessageA("TaskbarCreated");
+    impl_->Window = CreateApplicationWindow(ApplicationTitle(ProgramPath()), impl_->Icon);
+    gImpl = impl_.get();
+    // The title is what the window holds, as any other program would read it back.
+    char title[kLongestTitle + 1] = {};
+    GetWindowTextA(impl_->Window, title, sizeof title);
+    title_ = title;
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    DestroyComponents();
+    Application = nullptr;
+    gImpl = nullptr;
+    DestroyWindow(impl_->Window);
+}
+
+void TApplication::Run()
+{
+    TForm* mainForm = MainForm();
+    if (!mainForm)
+        return;
+    const int request = StartupShowRequest();
+    if (request == kShowMaximized)
+        mainForm->SetWindowState(wsMaximized);
+    if (request == kShowMinimized) {
+        // Only the taskbar entry comes up; restoring it shows the main form.
+        mainForm->SetWindowState(wsMinimized);
+        ShowWindow(impl_->Window, SW_SHOWMINNOACTIVE);
+    } else {
+        mainForm->Show();
+    }
+    running_ = true;
+    while (!impl_->Terminated) {
+        try {
+            HandleOneMessage(true);
+        } catch (...) {
+            HandleException();
+        }
+    }
+    running_ = false;
+}
+
+void TApplication::Terminate()
+{
+    if (running_)
+        PostQuitMessage(0);
+}
+
+bool TApplication::CloseForm(TForm& form)
+{
+    if (MainForm() != &form)
+        return false;
+    Terminate();
+    return true;
+}
+
+TForm* TApplication::MainForm() const
+{
+    for (TComponent* component : Components()) {
+        if (auto* form = dynamic_cast<TForm*>(component))
+            return form;
+    }
+    return nullptr;
+}
+
+void TApplication::ShowException(const Exception& failure)
+{
+    // A window holding the mouse would keep the box from getting any.
+    if (HWND capture = GetCapture())
+        SendMessageA(capture, WM_CANCELMODE, 0, 0);
+    const std::string text = FailureDisplayText(failure.Message());
+
+    const TDisabledWindows disabled;
+    // The box comes up over its owner: on another monitor than the one the user works on, the
+    // owner goes there while the box is up.
+    RECT home{};
+    bool moved = false;
+    HWND active = disabled.ActiveWindow();
+    if (active && MonitorFromWindow(active, MONITOR_DEFAULTTONEAREST) !=
+                      MonitorFromWindow(impl_->Window, MONITOR_DEFAULTTONEAREST)) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        if (GetWindowRect(impl_->Window, &home) &&
+            GetMonitorInfoA(MonitorFromWindow(active, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            const RECT& area = monitor.rcWork;
+            SetWindowPos(impl_->Window, nullptr, (area.left + area.right) / 2, (area.top + area.bottom) / 2, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
+            moved = true;
+        }
+    }
+    MessageBoxA(impl_->Window, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+    if (moved)
+        SetWindowPos(impl_->Window, nullptr, home.left, home.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
+}
+
+void TApplication::HandleException()
+{
+    PassCaughtFailure([this](const Exception& failure) { ShowException(failure); });
+}

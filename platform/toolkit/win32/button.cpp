@@ -1,0 +1,83 @@
+#include "platform/toolkit/button.h"
+
+#include "button_widget.h"
+#include "form_window.h"
+
+namespace {
+
+const char* const kButtonProperty = "TButtonWidget";
+
+}  // namespace
+
+void TButtonWidget::SetText(const std::string& text)
+{
+    text_ = text;
+    if (Handle)
+        SetWindowTextA(Handle, text_.c_str());
+}
+
+void TButtonWidget::CreateHandle(HWND parent)
+{
+    Handle = CreateWindowExA(0, "BUTTON", text_.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, Left, Top,
+                             Width, Height, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!Handle)
+        return;
+    SetPropA(Handle, kButtonProperty, this);
+    systemProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TButtonWidget::WindowProc)));
+    FontChanged();
+}
+
+void TButtonWidget::FontChanged()
+{
+    if (Handle && Font())
+        SendMessageA(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), TRUE);
+}
+
+TButtonWidget* TButtonWidget::FromHandle(HWND window)
+{
+    return window ? static_cast<TButtonWidget*>(GetPropA(window, kButtonProperty)) : nullptr;
+}
+
+LRESULT CALLBACK TButtonWidget::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    TButtonWidget* button = FromHandle(window);
+    const WNDPROC systemProc = button->systemProc_;
+    switch (message) {
+    case WM_SETFOCUS:
+        SendMessageA(window, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        if (button->Form)
+            button->Form->ControlFocused(window);
+        break;
+    case WM_KILLFOCUS:
+        SendMessageA(window, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+        break;
+    case WM_NCDESTROY:
+        RemovePropA(window, kButtonProperty);
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc));
+        button->Handle = nullptr;
+        break;
+    default:
+        break;
+    }
+    return CallWindowProcA(systemProc, window, message, wParam, lParam);
+}
+
+TButton::TButton(TComponent* Owner) : TControl(Owner, std::make_unique<TButtonWidget>())
+{
+    Impl().Command = [this] { Click(); };
+}
+
+void TButton::SetCaption(const std::string& caption) { static_cast<TButtonWidget&>(Impl()).SetText(caption); }
+
+void TButton::Click()
+{
+    if (!OnClick)
+        return;
+    // The system's code between the window procedure and this call cannot carry exceptions.
+    try {
+        OnClick(this);
+    } catch (...) {
+        HandleFailure();
+    }
+}
