@@ -20,15 +20,17 @@ namespace {
 
 // The size of a caption on one line in that face and height, measured here apart from the
 // toolkit; an empty caption measures as one space.
-SIZE FittedSize(const std::string& caption, const char* face, int height)
+// The size the caption takes in that font, measured from its characters themselves: whatever
+// character set the font the system finds has, the label must show those characters.
+SIZE FittedSize(const std::wstring& caption, const char* face, int height)
 {
     HFONT font = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
     HDC dc = GetDC(nullptr);
     const HGDIOBJ previous = SelectObject(dc, font);
-    const std::string text = caption.empty() ? " " : caption;
+    const std::wstring text = caption.empty() ? L" " : caption;
     SIZE size{0, 0};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     SelectObject(dc, previous);
     ReleaseDC(nullptr, dc);
     DeleteObject(font);
@@ -106,7 +108,7 @@ TEST_P(LabelLayout, SitsAtItsCornerFittedToItsCaptionInItsOwnFontAndColour)
     EXPECT_EQ(label->Caption(), Ansi(expected.Caption));
     EXPECT_EQ(label->Left(), expected.Left);
     EXPECT_EQ(label->Top(), expected.Top);
-    const SIZE fitted = FittedSize(Ansi(expected.Caption), "MS Sans Serif", -24);
+    const SIZE fitted = FittedSize(expected.Caption, "MS Sans Serif", -24);
     EXPECT_EQ(label->Width(), fitted.cx);
     EXPECT_EQ(label->Height(), fitted.cy);
     const TControlImpl& impl = label->Impl();

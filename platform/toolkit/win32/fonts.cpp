@@ -1,5 +1,7 @@
 #include "fonts.h"
 
+#include "text_encoding.h"
+
 namespace {
 
 HFONT MakeFont(const std::string& face, int height)
@@ -54,7 +56,8 @@ SIZE TWinFont::TextSize(const std::string& text) const
 {
     TScreenContext dc(handle_);
     RECT rect{0, 0, 0, 0};
-    DrawTextA(dc.Handle(), text.c_str(), static_cast<int>(text.size()), &rect,
+    const std::wstring wide = AnsiToWide(text);
+    DrawTextW(dc.Handle(), wide.c_str(), static_cast<int>(wide.size()), &rect,
               DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS | DT_LEFT | DT_TOP);
     return {rect.right - rect.left, rect.bottom - rect.top};
 }

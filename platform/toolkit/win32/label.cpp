@@ -2,6 +2,7 @@
 
 #include "form_window.h"
 #include "label_widget.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ void TLabelWidget::Paint(HDC dc, int dx, int dy) const
     const HGDIOBJ previous = SelectObject(dc, font->Handle());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, font->Color());
-    DrawTextA(dc, text_.c_str(), static_cast<int>(text_.size()), &rect, kTextFlags | DT_NOCLIP);
+    const std::wstring text = AnsiToWide(text_);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, kTextFlags | DT_NOCLIP);
     SelectObject(dc, previous);
 }
 

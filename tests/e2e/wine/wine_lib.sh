@@ -21,6 +21,9 @@ wine_begin() {  # NAME BUDGET_SECONDS PROGRAM SHOTS_FOLDER
         || e2e_fail "the Wine prefix $WINEPREFIX could not be made"
     wineserver -p </dev/null >/dev/null 2>&1 || true  # one may run already: that one is kept
     wine cmd /c exit </dev/null >/dev/null 2>&1 || e2e_fail "Wine does not start"
+    # As on a person's desktop; without a window manager Wine also waits seconds for every
+    # window it takes down.
+    e2e_start_window_manager
 }
 
 # The path as the Windows program sees a Linux path: on drive Z:, with backslashes.
