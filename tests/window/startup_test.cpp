@@ -9,7 +9,7 @@
 #include "platform/exceptions/exceptions.h"
 #include "platform/toolkit/button.h"
 #include "platform/toolkit/qt/form_layout.h"
-#include "platform/toolkit/qt/startup_failure.h"
+#include "platform/toolkit/startup_failure.h"
 
 #include <QApplication>
 #include <QFile>

@@ -14,7 +14,7 @@
 #include "platform/toolkit/win32/application_window.h"
 #include "platform/toolkit/win32/control_impl.h"
 #include "platform/toolkit/win32/form_window.h"
-#include "platform/toolkit/win32/startup_failure.h"
+#include "platform/toolkit/startup_failure.h"
 
 #include <gtest/gtest.h>
 

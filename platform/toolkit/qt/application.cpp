@@ -114,23 +114,6 @@ void TApplication::Terminate()
 
 void SetShowRequest(int request) { gShowRequest = request; }
 
-bool TApplication::CloseForm(TForm& form)
-{
-    if (MainForm() != &form)
-        return false;
-    Terminate();
-    return true;
-}
-
-TForm* TApplication::MainForm() const
-{
-    for (TComponent* component : Components()) {
-        if (auto* form = dynamic_cast<TForm*>(component))
-            return form;
-    }
-    return nullptr;
-}
-
 void TApplication::ShowException(const Exception& failure)
 {
     // A window holding the mouse would keep the box from getting any.

@@ -39,16 +39,3 @@ void TForm::SetName(const std::string& name)
     TComponent::SetName(name);
     window_->setObjectName(QString::fromStdString(name));
 }
-
-const TNotifyEvent* TForm::FindHandler(const std::string& name) const
-{
-    const auto found = handlers_.find(name);
-    return found == handlers_.end() ? nullptr : &found->second;
-}
-
-void TForm::AddHandler(const std::string& name, TNotifyEvent handler) { handlers_[name] = std::move(handler); }
-
-void TForm::FailToBind(const std::string& name) const
-{
-    throw Exception("The layout of " + Name() + " has no component " + name + " of the expected class");
-}

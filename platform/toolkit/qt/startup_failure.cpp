@@ -1,4 +1,4 @@
-#include "startup_failure.h"
+#include "platform/toolkit/startup_failure.h"
 
 #include "platform/toolkit/caught_failure.h"
 #include "platform/toolkit/startup_report.h"

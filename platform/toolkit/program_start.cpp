@@ -2,7 +2,7 @@
 
 #include "platform/files/system_file.h"
 #include "platform/toolkit/application.h"
-#include "startup_failure.h"
+#include "platform/toolkit/startup_failure.h"
 
 #include <memory>
 
