@@ -11,10 +11,10 @@
 #include "platform/text/lead_bytes.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/failure_text.h"
+#include "platform/toolkit/startup_failure.h"
 #include "platform/toolkit/win32/application_window.h"
 #include "platform/toolkit/win32/control_impl.h"
 #include "platform/toolkit/win32/form_window.h"
-#include "platform/toolkit/startup_failure.h"
 
 #include <gtest/gtest.h>
 
