@@ -9,4 +9,4 @@ cd "$(dirname "$0")/.."
 scripts/install-windows-deps.sh
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
     -DZAMENA_WITH_QT=OFF >/dev/null
-cmake --build build-windows -j2
+cmake --build build-windows -j2 --target all tests

@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running, testing and packaging need, when they
-# are missing, and makes the Russian UTF-8 locale that the end-to-end tests start the program in.
-# Safe to run again: it asks apt only for what is not installed yet.
+# Installs the Debian 12 packages that the project needs, when they are missing. With --run only
+# what building and starting the program need (scripts/run.sh); without it also what testing,
+# fuzzing, measuring and packaging need, and the Russian UTF-8 locale that the end-to-end tests
+# start the program in. Safe to run again: it asks apt only for what is not installed yet.
 set -euo pipefail
 
-packages=(
+usage() { echo "usage: $0 [--run]" >&2; exit 2; }
+role=all
+case "${1:-}" in
+    "") ;;
+    --run) role=run ;;
+    *) usage ;;
+esac
+
+# Building and running the program.
+run_packages=(
     # build
     cmake g++ make
     qt6-base-dev
@@ -12,6 +22,10 @@ packages=(
     # run: Qt's own translations, the font the window is drawn in
     qt6-translations-l10n
     fonts-dejavu-core
+)
+
+# Testing, fuzzing, measuring and packaging it.
+test_packages=(
     # unit and window tests; FUSE for the failing file system some unit tests mount
     libgtest-dev libgmock-dev
     pkg-config libfuse3-dev fuse3
@@ -27,10 +41,14 @@ packages=(
     clang-format
     clang-14 libclang-rt-14-dev
     time
-    # the Debian package and its desktop files
+    # the Debian package, its desktop files, and Debian's checks of it
     dpkg-dev file
     appstream desktop-file-utils
+    lintian
 )
+
+packages=("${run_packages[@]}")
+[ "$role" = run ] || packages+=("${test_packages[@]}")
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -46,6 +64,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+[ "$role" = run ] && exit 0
 if ! locale -a | grep -qx 'ru_RU.utf8'; then
     echo "Making the locale ru_RU.UTF-8"
     $sudo localedef -i ru_RU -c -f UTF-8 -A /usr/share/locale/locale.alias ru_RU.UTF-8

@@ -36,7 +36,7 @@ run_tests() {
 build() {
     local folder=$1
     shift
-    cmake -S . -B "$folder" "$@" >/dev/null && cmake --build "$folder" -j"$jobs"
+    cmake -S . -B "$folder" "$@" >/dev/null && cmake --build "$folder" -j"$jobs" --target all tests
 }
 
 if build build -DCMAKE_BUILD_TYPE=Release -DZAMENA_WITH_QT=ON -DZAMENA_SANITIZE=OFF -DZAMENA_WERROR=ON; then

@@ -161,6 +161,61 @@ int TakeWaitingBytes(TSystemFile& file)
     return errno == EAGAIN ? 0 : ErrorCodeFromErrno(errno);
 }
 
+// Where a name's folder is sticky and writable by everyone (/tmp), anyone may have put a
+// symbolic link there first under the name this process means to write, to make it write
+// elsewhere. Such a link is followed only when this user or the folder's owner made it, the rule
+// of the kernel's fs.protected_symlinks, which not every system turns on; a refused link is
+// AccessDenied and nothing is opened or created. In every other folder links are followed as
+// ever. Race-free: the folder is opened once, and a name that was no link when it was looked at
+// is opened without following one, so a link put there in between is looked at again.
+int OpenForWritingInItsFolder(const std::string& name, int flags, unsigned permissions, int& fd)
+{
+    fd = -1;
+    const size_t slash = name.rfind('/');
+    const std::string folderName = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+    const std::string leaf = slash == std::string::npos ? name : name.substr(slash + 1);
+    int folder = -1;
+    if (!leaf.empty()) {
+        do {
+            folder = open(folderName.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        } while (folder < 0 && errno == EINTR);
+    }
+    struct stat folderStatus;
+    const bool shared = folder >= 0 && fstat(folder, &folderStatus) == 0 && (folderStatus.st_mode & S_ISVTX) != 0 &&
+                        (folderStatus.st_mode & S_IWOTH) != 0;
+    if (!shared) {
+        if (folder >= 0)
+            close(folder);
+        // Anything else, a missing folder included, opens as it always did and fails as it did.
+        do {
+            fd = open(name.c_str(), flags, permissions);
+        } while (fd < 0 && errno == EINTR);
+        return fd < 0 ? errno : 0;
+    }
+    int error = 0;
+    for (int attempt = 1;; ++attempt) {
+        struct stat status;
+        const bool link = fstatat(folder, leaf.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+        if (link && status.st_uid != geteuid() && status.st_uid != folderStatus.st_uid) {
+            error = EACCES;
+            break;
+        }
+        do {
+            fd = openat(folder, leaf.c_str(), flags | (link ? 0 : O_NOFOLLOW), permissions);
+        } while (fd < 0 && errno == EINTR);
+        error = fd < 0 ? errno : 0;
+        // ELOOP here is a link that appeared under the name after it was looked at.
+        if (link || error != ELOOP)
+            break;
+        if (attempt == 8) {
+            error = EACCES;
+            break;
+        }
+    }
+    close(folder);
+    return error;
+}
+
 int Identify(TSystemFile& file, struct stat& status)
 {
     if (fstat(file.fd, &status) != 0)
@@ -323,11 +378,16 @@ int OpenSystemFile(const std::string& name, TFileAccess access, THandle& handle,
     file->open.access = access;
     file->cache = std::make_unique<TFileCache>();
     const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (access == TFileAccess::Read ? O_RDONLY : O_WRONLY | O_CREAT);
-    do {
-        file->fd = open(name.c_str(), flags, permissions & kNewFilePermissions);
-    } while (file->fd < 0 && errno == EINTR);
-    if (file->fd < 0)
-        return OpenCode(name, access, errno);
+    if (access == TFileAccess::Write) {
+        if (const int error = OpenForWritingInItsFolder(name, flags, permissions & kNewFilePermissions, file->fd))
+            return OpenCode(name, access, error);
+    } else {
+        do {
+            file->fd = open(name.c_str(), flags, permissions & kNewFilePermissions);
+        } while (file->fd < 0 && errno == EINTR);
+        if (file->fd < 0)
+            return OpenCode(name, access, errno);
+    }
     if (const int code = PrepareDescriptor(*file))
         return code;
     Enlist(file->open);

@@ -33,8 +33,9 @@ constexpr unsigned kNewFilePermissions = 0666;
 // PipeNotConnected. Writing: the file is created with at most the given permission bits, or,
 // when it exists, emptied once this handle holds it alone (its permissions stay). A name that
 // reaches a file open elsewhere for writing, or open here at all while this handle would write
-// it (through a link, say), fails with SharingViolation and leaves that file untouched. Never
-// waits.
+// it (through a link, say), fails with SharingViolation and leaves that file untouched. A
+// symbolic link that another user put under the name in a sticky folder that everyone may write
+// (/tmp) is not followed for writing: AccessDenied, nothing created. Never waits.
 int OpenSystemFile(const std::string& name, TFileAccess access, THandle& handle,
                    unsigned permissions = kNewFilePermissions);
 

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The Debian package, as a person gets it: CPack builds it from this build; it holds the
 # program, the menu entry, the icon in the hicolor sizes and as SVG, and the AppStream
-# metainfo, all of them valid, and it declares what the program needs to run. Installed with
+# metainfo, all of them valid, the manual page, the copyright and the changelog; lintian finds no
+# error or warning in it; and it declares what the program needs to run. Installed with
 # apt from the file (as root; without root the rest is skipped), the menu entry starts
 # /usr/bin/zamena, which converts a chosen file under Xvfb. The package is removed at the end.
 #
@@ -37,6 +38,16 @@ desktop="$tree/usr/share/applications/zamena.desktop"
 desktop-file-validate "$desktop" || e2e_fail "the menu entry is not valid"
 appstreamcli validate-tree --no-net --strict "$tree" >"$E2E_WORK/appstream.log" 2>&1 \
     || { cat "$E2E_WORK/appstream.log" >&2; e2e_fail "the AppStream metainfo is not valid"; }
+# What Debian asks of a package, at every level lintian has: any error or warning fails the test;
+# the informational and pedantic tags are shown.
+lintian_status=0
+lintian -I -E --pedantic --fail-on error,warning "$deb" >"$E2E_WORK/lintian.log" 2>&1 || lintian_status=$?
+grep -v 'running with root privileges' "$E2E_WORK/lintian.log" >&2 || true
+[[ $lintian_status -eq 0 ]] || e2e_fail "lintian finds errors or warnings in the package (exit $lintian_status)"
+! grep -qE '^[EW]: ' "$E2E_WORK/lintian.log" || e2e_fail "lintian finds errors or warnings in the package"
+[[ -f $tree/usr/share/doc/zamena/copyright && -f $tree/usr/share/doc/zamena/changelog.gz ]] \
+    || e2e_fail "the package holds no copyright or changelog"
+[[ -f $tree/usr/share/man/man1/zamena.1.gz ]] || e2e_fail "the package holds no manual page"
 grep -qx 'Exec=zamena' "$desktop" || e2e_fail "the menu entry does not start zamena"
 grep -qx 'Icon=zamena' "$desktop" || e2e_fail "the menu entry does not show the zamena icon"
 

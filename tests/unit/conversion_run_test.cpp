@@ -515,6 +515,70 @@ INSTANTIATE_TEST_SUITE_P(Modes, OutputPermissions, testing::Values(
     [](const auto& info) { return info.param.Name; });
 // clang-format on
 
+// Regression: an output name planted beforehand as a symbolic link by another user in a sticky,
+// world-writable folder (/tmp) was followed, so a conversion overwrote the file the link named,
+// or created a dangling link's target. Such a link is refused as the kernel's
+// fs.protected_symlinks would; links that the user or the folder's owner made, and links in any
+// other folder, are followed. Root plays both users: it gives the links and the folder to nobody.
+struct TPlantedLinkCase {
+    const char* Name;
+    mode_t FolderMode;
+    bool FolderOfNobody;
+    bool LinkOfNobody;
+    bool TargetExists;
+    const char* Failure;  // "" where the link is followed
+};
+
+void PrintTo(const TPlantedLinkCase& c, std::ostream* out) { *out << c.Name; }
+
+class PlantedOutputLink : public testing::TestWithParam<TPlantedLinkCase> {};
+
+constexpr uid_t kNobody = 65534;
+
+TEST_P(PlantedOutputLink, IsFollowedOnlyWhereTheKernelRuleAllowsIt)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a link to another user";
+    const TPlantedLinkCase& c = GetParam();
+    TTempFolder folder;
+    const std::string shared = folder / "shared";
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(shared.c_str(), c.FolderMode), 0);
+    if (c.FolderOfNobody) {
+        ASSERT_EQ(chown(shared.c_str(), kNobody, kNobody), 0);
+    }
+    const std::string target = folder / "roots-file";
+    if (c.TargetExists)
+        WriteBytes(target, "root's data\n");
+    WriteBytes(shared + "/in", "a  b\n");
+    ASSERT_EQ(symlink(target.c_str(), (shared + "/in+").c_str()), 0);
+    if (c.LinkOfNobody) {
+        ASSERT_EQ(lchown((shared + "/in+").c_str(), kNobody, kNobody), 0);
+    }
+
+    EXPECT_EQ(RunConversion(shared + "/in"), c.Failure);
+    EXPECT_EQ(ReadBytes(shared + "/in"), "a  b\n");
+    if (*c.Failure == '\0') {
+        EXPECT_EQ(ReadBytes(target), "a b\r\n\r\n");
+    } else if (c.TargetExists) {
+        EXPECT_EQ(ReadBytes(target), "root's data\n");
+    } else {
+        EXPECT_FALSE(Exists(target));
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Links, PlantedOutputLink, testing::Values(
+    TPlantedLinkCase{"OtherUsersLinkToAnExistingFile", 01777, false, true, true, "File access denied"},
+    TPlantedLinkCase{"OtherUsersDanglingLink", 01777, false, true, false, "File access denied"},
+    TPlantedLinkCase{"OwnLink", 01777, false, false, true, ""},
+    TPlantedLinkCase{"OwnDanglingLink", 01777, false, false, false, ""},
+    TPlantedLinkCase{"OtherUsersLinkInAFolderThatIsNotSticky", 0777, false, true, true, ""},
+    TPlantedLinkCase{"OtherUsersLinkInAFolderOnlyItsOwnerWrites", 01755, false, true, true, ""},
+    TPlantedLinkCase{"LinkOfTheFoldersOwner", 01777, true, true, true, ""}),
+    [](const auto& info) { return info.param.Name; });
+// clang-format on
+
 // Regression: on a file system that refuses locks (some network and FUSE ones), every file
 // failed with "I/O error 31". There is no lock to take there; the output still may not be the
 // input.
