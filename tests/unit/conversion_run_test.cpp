@@ -519,7 +519,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, OutputPermissions, testing::Values(
 // world-writable folder (/tmp) was followed, so a conversion overwrote the file the link named,
 // or created a dangling link's target. Such a link is refused as the kernel's
 // fs.protected_symlinks would; links that the user or the folder's owner made, and links in any
-// other folder, are followed. Root plays both users: it gives the links and the folder to nobody.
+// other folder, are followed. Root plays both users: it gives links and folders to nobody.
 struct TPlantedLinkCase {
     const char* Name;
     mode_t FolderMode;
@@ -537,9 +537,9 @@ constexpr uid_t kNobody = 65534;
 
 TEST_P(PlantedOutputLink, IsFollowedOnlyWhereTheKernelRuleAllowsIt)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root to give a link to another user";
     const TPlantedLinkCase& c = GetParam();
+    if ((c.FolderOfNobody || c.LinkOfNobody) && geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a link or a folder to another user";
     TTempFolder folder;
     const std::string shared = folder / "shared";
     ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
