@@ -4,9 +4,10 @@
 // "--codeset NAME" sets the lead bytes of that character set ("GBK", say), as a user's locale
 // would set them for the program, and "--kernel NAME" forces the direct route's rewrite kernel
 // ("line-by-line", "avx2" or "avx512") where the program takes the fastest the processor has.
+// The file "-" is standard input, converted into "+" in the current folder, as with no file chosen.
 //
-// usage: zamena_bench_convert [--codeset NAME] [--kernel NAME] FILE
-//        (writes FILE+; exit 0, 1 after a failure, 3 when the processor lacks the kernel)
+// usage: zamena_bench_convert [--codeset NAME] [--kernel NAME] FILE|-
+//        (writes FILE+ or +; exit 0, 1 after a failure, 3 when the processor lacks the kernel)
 
 #include "conversion/conversion_run.h"
 #include "conversion/conversion_state.h"
@@ -43,13 +44,14 @@ int main(int argc, char** argv)
         }
     }
     if (at != argc - 1) {
-        std::fprintf(stderr, "usage: %s [--codeset NAME] [--kernel line-by-line|avx2|avx512] FILE (writes FILE+)\n",
+        std::fprintf(stderr,
+                     "usage: %s [--codeset NAME] [--kernel line-by-line|avx2|avx512] FILE|- (writes FILE+ or +)\n",
                      argv[0]);
         return 2;
     }
     const char* const file = argv[at];
     try {
-        ChosenFileName = file;
+        ChosenFileName = std::string_view(file) == "-" ? "" : file;
         ConvertChosenFile();
     } catch (const Exception& failure) {
         std::fprintf(stderr, "%s: %s\n", file, failure.Message().c_str());

@@ -23,7 +23,9 @@
 #include <string>
 #include <tuple>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "child_process_win32.h"
+#else
 #include "test_support_posix.h"
 
 #include <fcntl.h>
@@ -222,6 +224,47 @@ TEST_P(ConversionOutput, FromAPipeInOddPieces)
         return 0;
     });
     EXPECT_EQ(status, 0) << "4: the output differs, 5: a second run did not fail with 132";
+}
+#else
+// Converts standard input twice and keeps what each run reported ("runs", a line each) and what
+// the first one wrote ("first+").
+CHILD_ROUTINE(ConvertStandardInputTwiceKeepingTheFirst)
+{
+    const std::string first = RunConversion("");
+    WriteBytes("first+", ReadBytes("+"));
+    const std::string second = RunConversion("");
+    WriteBytes("runs", first + "\n" + second + "\n");
+    return 0;
+}
+
+// Standard input stands past the start of its file when the program meets it: the run converts
+// from there, and a second run converts the same bytes again.
+TEST_P(ConversionOutput, FromStandardInputPastItsStart)
+{
+    const std::string skipped = "skipped\n# by the parent  \n";
+    WriteBytes(folder / "stdin", skipped + GetParam().Input);
+    TChildStart start(folder.Path());
+    start.Input = TChildInput::File;
+    start.InputFile = folder / "stdin";
+    start.InputOffset = static_cast<std::int64_t>(skipped.size());
+    ASSERT_EQ(RunChild("ConvertStandardInputTwiceKeepingTheFirst", start), 0);
+    EXPECT_EQ(ReadBytes(folder / "runs"), "\n\n");
+    EXPECT_EQ(ReadBytes(folder / "first+"), GetParam().Output);
+    EXPECT_EQ(ReadBytes(folder / "+"), GetParam().Output);
+}
+
+// A pipe whose writer has finished: converted once, and the next run fails before it reads.
+TEST_P(ConversionOutput, FromAPipe)
+{
+    const std::string& input = GetParam().Input;
+    if (input.size() > 64 * 1024)
+        GTEST_SKIP() << "the test's pipe holds 64 KiB";
+    TChildStart start(folder.Path());
+    start.Input = TChildInput::Pipe;
+    start.PipeBytes = input;
+    ASSERT_EQ(RunChild("ConvertStandardInputTwiceKeepingTheFirst", start), 0);
+    EXPECT_EQ(ReadBytes(folder / "runs"), input.empty() ? "\n\n" : "\nI/O error 132\n");
+    EXPECT_EQ(ReadBytes(folder / "first+"), GetParam().Output);
 }
 #endif
 
