@@ -5,9 +5,11 @@
 // 64 KiB are gathered: the line-level work of the conversion without its rewriting. Neither is a
 // converter: a CR before an LF is copied as it is, and a NUL or a byte 26 means nothing. On
 // Windows the calls are ReadFile and WriteFile, so that under Wine the floors show what the
-// system's own calls cost; a block size other than 64 KiB may be given there and here alike.
+// system's own calls cost; a block size other than 64 KiB may be given there and here alike, and
+// TIME prints the work's own processor seconds, as zamena_bench_convert --time does.
 //
-// usage: zamena_bench_floor copy|double INPUT OUTPUT [BLOCK_KIB]   (the output is created or emptied)
+// usage: zamena_bench_floor copy|double INPUT OUTPUT [BLOCK_KIB [time]]
+//        (the output is created or emptied)
 
 #include <cerrno>
 #include <cstdio>
@@ -19,12 +21,33 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
 namespace {
 
 std::size_t kBlock = 64 * 1024;
+
+// User and system seconds of the process so far.
+double ProcessorSeconds()
+{
+#ifdef _WIN32
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
+        return 0;
+    const auto seconds = [](const FILETIME& time) {
+        return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime) /
+               1e7;
+    };
+    return seconds(kernel) + seconds(user);
+#else
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+#endif
+}
 
 [[noreturn]] void Fail(const char* what)
 {
@@ -167,13 +190,15 @@ void DoubleLineEnds(TFile input, TFile output)
 
 int main(int argc, char** argv)
 {
-    const std::string_view mode = argc == 4 || argc == 5 ? argv[1] : "";
-    const long blockKib = argc == 5 ? std::strtol(argv[4], nullptr, 10) : 64;
-    if ((mode != "copy" && mode != "double") || blockKib <= 0 || blockKib > 64 * 1024) {
-        std::fprintf(stderr, "usage: %s copy|double INPUT OUTPUT [BLOCK_KIB]\n", argv[0]);
+    const std::string_view mode = argc >= 4 && argc <= 6 ? argv[1] : "";
+    const long blockKib = argc >= 5 ? std::strtol(argv[4], nullptr, 10) : 64;
+    const bool timed = argc == 6 && std::string_view(argv[5]) == "time";
+    if ((mode != "copy" && mode != "double") || blockKib <= 0 || blockKib > 64 * 1024 || (argc == 6 && !timed)) {
+        std::fprintf(stderr, "usage: %s copy|double INPUT OUTPUT [BLOCK_KIB [time]]\n", argv[0]);
         return 2;
     }
     kBlock = static_cast<std::size_t>(blockKib) * 1024;
+    const double used = ProcessorSeconds();
     const TFile input = OpenInput(argv[2]);
     const TFile output = OpenOutput(argv[3]);
     if (mode == "copy")
@@ -181,5 +206,7 @@ int main(int argc, char** argv)
     else
         DoubleLineEnds(input, output);
     CloseOutput(output, argv[3]);
+    if (timed)
+        std::fprintf(stderr, "%s: %.4f s processor\n", argv[1], ProcessorSeconds() - used);
     return 0;
 }

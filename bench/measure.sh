@@ -25,8 +25,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 usage() {
     cat <<EOF
 usage: $0 BUILD_FOLDER [options]
-  --quick         a short run: 32 MiB corpus, 128 MiB large input, 8 MiB lines, 16 MiB
-                  shapes, 3 rounds
+  --quick         a short run: 32 MiB corpus and shapes, 128 MiB large input, 8 MiB lines,
+                  3 rounds
   --rounds N      interleaved rounds (default 5; perl and sed take part in three at most)
   --corpus-mib N  size of the corpus that is timed (default 256)
   --large-mib N   at least this much input for the peak-memory run (default 1024)
@@ -43,7 +43,7 @@ shift
 rounds=5 corpus_mib=256 large_mib=1024 line_mib=32 shape_mib=64
 while (($# > 0)); do
     case $1 in
-    --quick) rounds=3 corpus_mib=32 large_mib=128 line_mib=8 shape_mib=16 ;;
+    --quick) rounds=3 corpus_mib=32 large_mib=128 line_mib=8 shape_mib=32 ;;
     --rounds | --corpus-mib | --large-mib | --line-mib | --shape-mib | --tmp)
         (($# >= 2)) || usage 2
         [[ $1 == --tmp || $2 =~ ^[1-9][0-9]*$ ]] || usage 2
@@ -362,8 +362,10 @@ shape_round() {  # SHAPE
     fi
     timed "$shape:loop" with_input "$shape" "$bench/zamena_bench_floor" double /dev/stdin "$data/double.out"
     check_sum "line-doubling loop, $shape" "$data/double.out" "${doubled_sum[$shape]}"
+    # The character set of the shape's locale, whose lead bytes the program takes; its messages
+    # stay English, so that the file dialog is found by its title.
     E2E_PROGRAM_ENV=()
-    [[ -z $(shape_locale "$shape") ]] || E2E_PROGRAM_ENV=("LC_ALL=$(shape_locale "$shape")")
+    [[ -z $(shape_locale "$shape") ]] || E2E_PROGRAM_ENV=(LC_ALL= LANG=C.UTF-8 "LC_CTYPE=$(shape_locale "$shape")")
     case $shape in
     stdin-pipe) window_stdin_run "$shape:window-raw" "$file" pipe ;;
     stdin-file) window_stdin_run "$shape:window-raw" "$file" file ;;

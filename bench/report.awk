@@ -140,12 +140,12 @@ function shape_table(    count, list, i, shape, r, f, base, loop) {
                     time[shape ":window", r, f] = time[shape ":window-raw", r, f] - time["shapes:window-empty", r, f]
             }
     }
-    print "\n== Shapes: the real program (key press to exit, less an empty input) in wall time =="
+    print "\n== Shapes: the real program (key press to exit, less an empty input) =="
     print "Ratios within each round, min / median / max; \"loop\" is the 64 KiB line-doubling loop on the"
     print "same bytes (from the same pipe or file for standard input); AVX2 / AVX-512 is the child forced"
     print "to each block kernel. Targets: real program / loop <= 1.5 (goal 1.0), AVX2 / AVX-512 <= 1.5."
-    printf "  %-11s %9s  %-23s %-8s %-23s  %-23s %-8s\n", "shape", "loop s", "real program / loop", "",
-        "real program / perl", "AVX2 / AVX-512", ""
+    printf "  %-11s %9s  %-23s %-8s %-23s  %-23s  %-23s %-8s\n", "shape", "loop s", "real / loop (wall)", "",
+        "real / loop (processor)", "real / perl (wall)", "AVX2 / AVX-512 (wall)", ""
     for (i = 1; i <= count; i++) {
         shape = list[i]
         if (figures(of(shape, "loop"), 1) == "")
@@ -153,10 +153,14 @@ function shape_table(    count, list, i, shape, r, f, base, loop) {
         sorted_stats(figures(of(shape, "loop"), 1))
         loop = median
         base = sorted_stats(ratios(of(shape, "window"), of(shape, "loop"), 1)) ? median : -1
-        printf "  %-11s %9.3f  %s %-8s %s  %s %-8s\n", shape, loop, three(ratios(of(shape, "window"), of(shape, "loop"), 1), "%5.2f"),
+        printf "  %-11s %9.3f  %s %-8s %s  %s  %s %-8s\n", shape, loop,
+            three(ratios(of(shape, "window"), of(shape, "loop"), 1), "%5.2f"),
             base < 0 ? "" : verdict(base, 0, 1.5, "MISSED"),
+            three(ratios(of(shape, "window"), of(shape, "loop"), 2), "%5.2f"),
             three(ratios(of(shape, "window"), of(shape, "perl"), 1), "%5.3f"),
             three(ratios(of(shape, "child-avx2"), of(shape, "child-avx512"), 1), "%5.2f"),
             sorted_stats(ratios(of(shape, "child-avx2"), of(shape, "child-avx512"), 1)) ? verdict(median, 0, 1.5, "MISSED") : ""
     }
+    if (figures(of("config", "child-avx512"), 1) == "")
+        print "  (no AVX-512 kernel on this processor: the AVX2 / AVX-512 column stays empty)"
 }
