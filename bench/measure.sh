@@ -26,7 +26,7 @@ usage() {
     cat <<EOF
 usage: $0 BUILD_FOLDER [options]
   --quick         a short run: 32 MiB corpus and shapes, 128 MiB large input, 8 MiB lines,
-                  3 rounds
+                  3 rounds (perl in the first alone on the shapes)
   --rounds N      interleaved rounds (default 5; perl and sed take part in three at most)
   --corpus-mib N  size of the corpus that is timed (default 256)
   --large-mib N   at least this much input for the peak-memory run (default 1024)
@@ -40,10 +40,10 @@ EOF
 (($# >= 1)) || usage 2
 build=$(cd "$1" && pwd)
 shift
-rounds=5 corpus_mib=256 large_mib=1024 line_mib=32 shape_mib=64
+rounds=5 corpus_mib=256 large_mib=1024 line_mib=32 shape_mib=64 shape_peer_rounds=3
 while (($# > 0)); do
     case $1 in
-    --quick) rounds=3 corpus_mib=32 large_mib=128 line_mib=8 shape_mib=32 ;;
+    --quick) rounds=3 corpus_mib=32 large_mib=128 line_mib=8 shape_mib=32 shape_peer_rounds=1 ;;
     --rounds | --corpus-mib | --large-mib | --line-mib | --shape-mib | --tmp)
         (($# >= 2)) || usage 2
         [[ $1 == --tmp || $2 =~ ^[1-9][0-9]*$ ]] || usage 2
@@ -351,7 +351,7 @@ shape_round() {  # SHAPE
     file=$(shape_file "$shape")
     codeset=$(shape_codeset "$shape")
     [[ -z $codeset ]] || child_args=(--codeset "$codeset")
-    if ((round <= peer_rounds)); then
+    if ((round <= shape_peer_rounds)); then
         timed "$shape:perl" with_input "$shape" perl -e "$perl_rules" >"$data/perl.out"
         if ((round == 1)); then
             shape_sum[$shape]=$(md5sum <"$data/perl.out")

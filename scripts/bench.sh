@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the program and the benchmark's programs in Release and runs the benchmark (bench/
 # measure.sh). Arguments go to the benchmark (--help lists them); without any it times a 256 MiB
-# corpus in five rounds and measures memory on 1 GiB, in three to six minutes; --quick takes one.
+# corpus and the other shapes in five rounds and measures memory on 1 GiB, in ten to twenty
+# minutes; --quick takes about five.
 # Needs what the tests need (Xvfb, xdotool, ImageMagick) plus perl, sed, cmp and /usr/bin/time,
 # and makes the Chinese (GBK) and Japanese (Shift-JIS) locales that its shapes run under.
 set -eu
