@@ -200,6 +200,7 @@ window_run() {  # NAME FILE
 window_stdin_run() {  # NAME FILE pipe|file
     rm -f "$data/+"
     if [[ $3 == pipe ]]; then
+        # shellcheck disable=SC2002  # the pipe is the point
         cat "$2" | e2e_run_program &
     else
         e2e_run_program <"$2" &
@@ -340,6 +341,7 @@ with_input() {  # SHAPE COMMAND...
     local shape=$1
     shift
     if [[ $shape == stdin-pipe ]]; then
+        # shellcheck disable=SC2002  # the pipe is the point
         cat "$(shape_file "$shape")" | "$@"
     else
         "$@" <"$(shape_file "$shape")"
