@@ -458,8 +458,9 @@ TEST_F(ConversionFailure, FileSizeLimitLeavesWholeBlocksAndARetrySucceeds)
 }
 
 // A file-size limit at and around the 128-byte blocks and the 64 KiB gathered writes: the output
-// holds exactly the whole blocks below the limit, whether the lines went the direct route (a
-// named file) or through the record's operations (standard input).
+// holds exactly the whole blocks below the limit, whether the input is a named file or standard
+// input (both on the direct route, handing over to the record's operations at each line that
+// crosses the end of a read-ahead).
 class ConversionPastAFileSizeLimit : public testing::TestWithParam<unsigned long> {};
 
 TEST_P(ConversionPastAFileSizeLimit, LeavesTheSameWholeBlocksOnBothRoutes)
@@ -484,7 +485,7 @@ TEST_P(ConversionPastAFileSizeLimit, LeavesTheSameWholeBlocksOnBothRoutes)
             return 4;
         return ReadBytes("+") == kept ? 0 : 5;
     });
-    EXPECT_EQ(status, 0) << "1: limit not set, 2 and 3: direct route, 4 and 5: record's route";
+    EXPECT_EQ(status, 0) << "1: limit not set, 2 and 3: named file, 4 and 5: standard input";
 }
 
 // clang-format off
@@ -684,8 +685,8 @@ TEST_P(ConversionOnAFailingDisk, LeavesWholeBlocksOfTheOutput)
     EXPECT_EQ(ReadBytes(mount.Backing("in")), input);
 }
 
-// A read that fails where a read-ahead block begins, or within one: both routes stop at the same
-// line and leave the same whole blocks.
+// A read that fails where a read-ahead block begins, or within one: the run from a named file and
+// the run from standard input stop at the same line and leave the same whole blocks.
 TEST_P(ConversionOnAFailingDisk, LeavesTheSameBytesOnBothRoutes)
 {
     TFaultyMount mount({GetParam().Fault});
@@ -699,7 +700,7 @@ TEST_P(ConversionOnAFailingDisk, LeavesTheSameBytesOnBothRoutes)
     EXPECT_NE(direct, "");
     // Standard input's output is the file "+" of the current folder: on the same mount.
     const int status = RunInChild(mount / ".", mount / "in", [&] { return RunConversion("") == direct ? 0 : 1; });
-    EXPECT_EQ(status, 0) << "the record's route failed otherwise than the direct one: " << direct;
+    EXPECT_EQ(status, 0) << "standard input failed otherwise than the named file: " << direct;
     EXPECT_TRUE(ReadBytes(mount.Backing("in+")) == ReadBytes(mount.Backing("+")));
 }
 
