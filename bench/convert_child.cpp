@@ -4,9 +4,12 @@
 // "--codeset NAME" sets the lead bytes of that character set ("GBK", say), as a user's locale
 // would set them for the program, and "--kernel NAME" forces the direct route's rewrite kernel
 // ("line-by-line", "avx2" or "avx512") where the program takes the fastest the processor has.
+// The file "-" is standard input, converted into "+" in the current folder, as with no file chosen.
+// "--time" prints the conversion's own wall and processor seconds, without the process's start
+// and end: under Wine those cost seconds that are not the program's.
 //
-// usage: zamena_bench_convert [--codeset NAME] [--kernel NAME] FILE
-//        (writes FILE+; exit 0, 1 after a failure, 3 when the processor lacks the kernel)
+// usage: zamena_bench_convert [--codeset NAME] [--kernel NAME] [--time] FILE|-
+//        (writes FILE+ or +; exit 0, 1 after a failure, 3 when the processor lacks the kernel)
 
 #include "conversion/conversion_run.h"
 #include "conversion/conversion_state.h"
@@ -14,14 +17,52 @@
 #include "platform/exceptions/exceptions.h"
 #include "platform/text/lead_bytes.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string_view>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+// User and system seconds of the process so far.
+double ProcessorSeconds()
+{
+#ifdef _WIN32
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
+        return 0;
+    const auto seconds = [](const FILETIME& time) {
+        return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime) /
+               1e7;
+    };
+    return seconds(kernel) + seconds(user);
+#else
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     int at = 1;
-    for (; at + 2 < argc; at += 2) {
+    bool timed = false;
+    for (; at + 1 < argc; at += 2) {
         const std::string_view option = argv[at];
+        if (option == "--time") {
+            timed = true;
+            --at;
+            continue;
+        }
+        if (at + 2 >= argc)
+            break;
         const std::string_view value = argv[at + 1];
         if (option == "--codeset") {
             SetLeadBytes(LeadBytesForCodeset(value));
@@ -43,14 +84,23 @@ int main(int argc, char** argv)
         }
     }
     if (at != argc - 1) {
-        std::fprintf(stderr, "usage: %s [--codeset NAME] [--kernel line-by-line|avx2|avx512] FILE (writes FILE+)\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s [--codeset NAME] [--kernel line-by-line|avx2|avx512] [--time] FILE|- (writes FILE+ or +)\n",
+            argv[0]);
         return 2;
     }
     const char* const file = argv[at];
     try {
-        ChosenFileName = file;
+        ChosenFileName = std::string_view(file) == "-" ? "" : file;
+        const auto start = std::chrono::steady_clock::now();
+        const double used = ProcessorSeconds();
         ConvertChosenFile();
+        if (timed) {
+            const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+            std::fprintf(stderr, "conversion: %.4f s wall, %.4f s processor\n", wall.count(),
+                         ProcessorSeconds() - used);
+        }
     } catch (const Exception& failure) {
         std::fprintf(stderr, "%s: %s\n", file, failure.Message().c_str());
         return 1;

@@ -1,19 +1,30 @@
-// Writes the benchmark's input: a deterministic corpus of configuration-like text. The same size
-// always gives the same bytes, and a larger corpus begins with a smaller one. It mixes what such
-// files hold: comments in "#" and ";", section headers, key = value lines, indentation and
-// alignment made of runs of spaces, path lists joined with ";/", empty and long lines, many lines
-// with no byte that a rule touches, LF line ends with a share of CR LF, and now and then a stray
-// CR or a NUL byte inside a line. It never holds a byte 26 or a byte above 127, and it ends with
-// a line end, so that copies of it laid end to end convert to copies of its conversion.
+// Writes the benchmark's inputs, deterministic: the same shape and size always give the same
+// bytes, and a larger one begins with a smaller one. The shapes:
+//   config  configuration-like text: comments in "#" and ";", section headers, key = value lines,
+//           indentation and alignment made of runs of spaces, path lists joined with ";/", empty
+//           and long lines, many lines with no byte that a rule touches, LF line ends with a share
+//           of CR LF, and now and then a stray CR or a NUL byte inside a line;
+//   gbk     the same kinds of lines with Chinese text in GBK (double-byte characters of GB2312
+//           and of GBK's extension, whose second bytes include 0x40-0x7E) among the ASCII words;
+//   sjis    the same with Japanese text in Shift-JIS (kanji, hiragana, and single-byte katakana
+//           0xA6-0xDF, bytes above 127 that lead nothing);
+//   line-N  lines of N bytes each, made of the config shape's pieces joined by spaces (no CR, NUL).
+// The double-byte text is well formed (a lead byte, then a second byte of its range; a few such
+// pairs are unassigned cells): no rule byte ever follows an odd run of lead bytes, so a
+// converter that knows no lead bytes gives the same bytes. No shape holds a byte 26, and each
+// ends with a line end, so that copies of it laid end to end convert to copies of its conversion.
 //
-// usage: zamena_bench_corpus BYTES FILE   (whole lines until at least BYTES are written)
+// usage: zamena_bench_corpus [--shape config|gbk|sjis|line-N] BYTES FILE
+//        (whole lines until at least BYTES are written)
 
 #include "tests/support/test_helpers.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -44,8 +55,12 @@ private:
     std::uint64_t state_ = 20240611;
 };
 
+enum class TScript { Ascii, Gbk, ShiftJis };
+
 class TLineMaker {
 public:
+    explicit TLineMaker(TScript script = TScript::Ascii) : script_(script) {}
+
     // Appends one line, without its line end.
     void Append(std::string& out)
     {
@@ -76,7 +91,50 @@ public:
     std::string_view LineEnd() { return random_.Chance(20) ? "\r\n" : "\n"; }
 
 private:
-    std::string_view Word() { return kWords[random_.Below(kWords.size())]; }
+    // A word; in a double-byte shape most words are two to six characters of that script.
+    std::string Word()
+    {
+        if (script_ == TScript::Ascii || random_.Chance(35))
+            return std::string(kWords[random_.Below(kWords.size())]);
+        std::string word;
+        const std::size_t count = random_.Between(2, 6);
+        for (std::size_t i = 0; i < count; ++i)
+            AppendCharacter(word);
+        return word;
+    }
+
+    void AppendCharacter(std::string& out)
+    {
+        const auto byte = [&](std::size_t low, std::size_t high) {
+            out += static_cast<char>(random_.Between(low, high));
+        };
+        if (script_ == TScript::Gbk) {
+            if (random_.Chance(85)) {  // GB2312 hanzi
+                byte(0xB0, 0xF7);
+                byte(0xA1, 0xFE);
+            } else {  // GBK's extension: second bytes 0x40-0x7E and 0x80-0xA0
+                byte(0x81, 0xA0);
+                if (random_.Chance(50))
+                    byte(0x40, 0x7E);
+                else
+                    byte(0x80, 0xA0);
+            }
+            return;
+        }
+        const std::size_t kind = random_.Below(100);
+        if (kind < 40) {  // hiragana
+            out += '\x82';
+            byte(0x9F, 0xF1);
+        } else if (kind < 55) {  // single-byte katakana
+            byte(0xA6, 0xDF);
+        } else {  // kanji, second bytes 0x40-0x7E and 0x80-0xFC
+            byte(0x89, 0x9F);
+            if (random_.Chance(40))
+                byte(0x40, 0x7E);
+            else
+                byte(0x80, 0xFC);
+        }
+    }
 
     void AppendSpaces(std::string& out, std::size_t low, std::size_t high)
     {
@@ -261,28 +319,66 @@ private:
         AppendSentence(out, 1, 4);
     }
 
+    TScript script_;
     TRandom random_;
 };
+
+// Lines of one length, of the config shape's pieces (without their CR and NUL) joined by one
+// space or now and then two.
+void AppendLongLine(TLineMaker& maker, std::size_t length, std::string& out)
+{
+    const std::size_t start = out.size();
+    std::string piece;
+    while (out.size() - start < length) {
+        piece.clear();
+        maker.Append(piece);
+        for (const char byte : piece) {
+            if (byte != '\r' && byte != '\0')
+                out += byte;
+        }
+        out += out.size() % 7 == 0 ? "  " : " ";
+    }
+    out.resize(start + length);
+    out += '\n';
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    std::string_view shape = "config";
+    int at = 1;
+    if (argc == 5 && std::string_view(argv[1]) == "--shape") {
+        shape = argv[2];
+        at = 3;
+    }
     char* end = nullptr;
-    const unsigned long long size = argc == 3 ? std::strtoull(argv[1], &end, 10) : 0;
-    if (argc != 3 || *end != '\0') {
-        std::fprintf(stderr, "usage: %s BYTES FILE\n", argv[0]);
+    const unsigned long long size = argc == at + 2 ? std::strtoull(argv[at], &end, 10) : 0;
+    std::size_t lineLength = 0;
+    if (shape.substr(0, 5) == "line-") {
+        char* lengthEnd = nullptr;
+        lineLength = std::strtoull(argv[2] + 5, &lengthEnd, 10);
+        if (*lengthEnd != '\0')
+            lineLength = 0;
+    }
+    const bool known = shape == "config" || shape == "gbk" || shape == "sjis" || lineLength > 0;
+    if (argc != at + 2 || *end != '\0' || !known) {
+        std::fprintf(stderr, "usage: %s [--shape config|gbk|sjis|line-N] BYTES FILE\n", argv[0]);
         return 2;
     }
-    TLineMaker maker;
+    TLineMaker maker(shape == "gbk" ? TScript::Gbk : shape == "sjis" ? TScript::ShiftJis : TScript::Ascii);
     std::string corpus;
-    corpus.reserve(size + 8192);
+    corpus.reserve(size + std::max<std::size_t>(lineLength, 8192) + 1);
     while (corpus.size() < size) {
+        if (lineLength > 0) {
+            AppendLongLine(maker, lineLength, corpus);
+            continue;
+        }
         maker.Append(corpus);
         corpus += maker.LineEnd();
     }
     try {
-        WriteBytes(argv[2], corpus);
+        WriteBytes(argv[at + 1], corpus);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%s: %s\n", argv[0], failure.what());
         return 1;

@@ -3,7 +3,11 @@
 # interleaved rounds, the real program converting it (started under Xvfb, the file chosen in its
 # file dialog, "Заменить" pressed with xdotool), the conversion child that converts without a
 # window (also forced to each rewrite kernel), two 64 KiB floors, perl and GNU sed; then the
-# peak memory of a large input, and single long lines of growing length. Every output is
+# peak memory of a large input, and single long lines of growing length. Then the other shapes
+# a user brings (Chinese text in GBK under zh_CN.GBK, Japanese in Shift-JIS under ja_JP.SJIS,
+# lines of 20 KiB, 1 MiB and 64 MiB, standard input from a pipe and from a file), each through
+# the real program beside the line-doubling loop, perl, and the child forced to each block
+# kernel, in rounds of their own. Every output is
 # compared byte for byte with a reference, and the exit code is 1 when one differs, or when the
 # conversion leaves the vector registers' upper halves dirty (a state, not a speed). Speeds are reported against their targets, never asserted.
 #
@@ -14,18 +18,20 @@
 # what it had used at its exit).
 #
 # usage: measure.sh BUILD_FOLDER [--quick] [--rounds N] [--corpus-mib N] [--large-mib N]
-#                                [--line-mib N] [--tmp DIR]
+#                                [--line-mib N] [--shape-mib N] [--tmp DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 usage() {
     cat <<EOF
 usage: $0 BUILD_FOLDER [options]
-  --quick         a short run: 32 MiB corpus, 128 MiB large input, 8 MiB lines, 3 rounds
+  --quick         a short run: 32 MiB corpus and shapes, 128 MiB large input, 8 MiB lines,
+                  3 rounds (perl in the first alone on the shapes)
   --rounds N      interleaved rounds (default 5; perl and sed take part in three at most)
   --corpus-mib N  size of the corpus that is timed (default 256)
   --large-mib N   at least this much input for the peak-memory run (default 1024)
   --line-mib N    longest single line; N/4 and N/2 are run too (default 32)
+  --shape-mib N   size of each other shape (default 64; the 64 MiB lines take at least 64)
   --tmp DIR       where the scratch folder is made (default \$TMPDIR or /tmp)
 EOF
     exit "$1"
@@ -34,16 +40,16 @@ EOF
 (($# >= 1)) || usage 2
 build=$(cd "$1" && pwd)
 shift
-rounds=5 corpus_mib=256 large_mib=1024 line_mib=32
+rounds=5 corpus_mib=256 large_mib=1024 line_mib=32 shape_mib=64 shape_peer_rounds=3
 while (($# > 0)); do
     case $1 in
-    --quick) rounds=3 corpus_mib=32 large_mib=128 line_mib=8 ;;
-    --rounds | --corpus-mib | --large-mib | --line-mib | --tmp)
+    --quick) rounds=3 corpus_mib=32 large_mib=128 line_mib=8 shape_mib=32 shape_peer_rounds=1 ;;
+    --rounds | --corpus-mib | --large-mib | --line-mib | --shape-mib | --tmp)
         (($# >= 2)) || usage 2
         [[ $1 == --tmp || $2 =~ ^[1-9][0-9]*$ ]] || usage 2
         case $1 in
         --rounds) rounds=$2 ;; --corpus-mib) corpus_mib=$2 ;; --large-mib) large_mib=$2 ;;
-        --line-mib) line_mib=$2 ;; --tmp) export TMPDIR=$2 ;;
+        --line-mib) line_mib=$2 ;; --shape-mib) shape_mib=$2 ;; --tmp) export TMPDIR=$2 ;;
         esac
         shift ;;
     -h | --help) usage 0 ;;
@@ -52,8 +58,11 @@ while (($# > 0)); do
     shift
 done
 
-for tool in Xvfb xdotool setxkbmap import perl sed cmp /usr/bin/time; do
+for tool in Xvfb xdotool setxkbmap import perl sed cmp md5sum /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "measure.sh: $tool is missing" >&2; exit 2; }
+done
+for locale in zh_CN.gbk ja_JP.sjis; do
+    locale -a | grep -qx "$locale" || { echo "measure.sh: no locale $locale (scripts/bench.sh makes it)" >&2; exit 2; }
 done
 readonly bench="$build/bench"
 for program in "$build/zamena" "$bench/zamena_bench_convert" "$bench/zamena_bench_long_lines"; do
@@ -180,10 +189,28 @@ check() {  # WHAT OUTPUT EXPECTED|- [COMMAND...]
 # wait for its exit.
 readonly window_limit=600
 window_run() {  # NAME FILE
-    local name=$1 file=$2 used_at_key watchdog ended status=0 start end
-    rm -f "$data/$file+"
+    rm -f "$data/$2+"
     e2e_start_program
-    e2e_choose_file "$file" Return  # "Выбор файла" has the focus at start
+    e2e_choose_file "$2" Return  # "Выбор файла" has the focus at start
+    window_convert "$1"
+}
+
+# The same with no file chosen: the program started with FILE as its standard input, through a
+# pipe (cat's share of the processor time falls in the run) or redirected; the output is "+".
+window_stdin_run() {  # NAME FILE pipe|file
+    rm -f "$data/+"
+    if [[ $3 == pipe ]]; then
+        # shellcheck disable=SC2002  # the pipe is the point
+        cat "$2" | e2e_run_program &
+    else
+        e2e_run_program <"$2" &
+    fi
+    e2e_wait_for_start
+    window_convert "$1"
+}
+
+window_convert() {  # NAME
+    local name=$1 used_at_key watchdog ended status=0 start end
     e2e_keys_to_main Tab            # to "Заменить"
     used_at_key=$(awk -v ticks="$ticks" '{ print ($14 + $15) / ticks }' "/proc/$E2E_PROGRAM_PID/stat")
     sleep "$window_limit" &
@@ -289,8 +316,104 @@ long_lines=$E2E_WORK/long-lines
 TMPDIR=$E2E_WORK "$bench/zamena_bench_long_lines" "$line_mib" "$long_line_rounds" >"$long_lines" \
     || { echo "OUTPUT CHECK FAILED: one long line" >&2; failures=$((failures + 1)); }
 
+# The other shapes. Each is timed as the config-like corpus is, in rounds of their own: the real
+# program (less its run on an empty input in the same round), the line-doubling loop and perl on
+# the same bytes (from the same pipe or file for standard input), and the child forced to each
+# block kernel. The double-byte text runs under its locale, the child with its lead bytes.
+# Outputs are compared by their MD5 sums with perl's of the first round, so that the shapes need
+# no room for reference files.
+readonly shapes="gbk sjis line20k line1m line64m stdin-pipe stdin-file"
+shape_file() { case $1 in stdin-*) echo "$data/corpus.conf" ;; *) echo "$data/shape-$1.txt" ;; esac; }
+shape_locale() { case $1 in gbk) echo zh_CN.GBK ;; sjis) echo ja_JP.SJIS ;; *) echo "" ;; esac; }
+shape_codeset() { case $1 in gbk) echo GBK ;; sjis) echo SHIFT_JIS ;; *) echo "" ;; esac; }
+declare -A shape_sum doubled_sum
+
+check_sum() {  # WHAT OUTPUT SUM
+    if [[ $(md5sum <"$2") != "$3" ]]; then
+        echo "OUTPUT CHECK FAILED: $1 (round $round)" >&2
+        failures=$((failures + 1))
+    fi
+    rm -f "$2"
+}
+
+# Runs the command with the shape's input as its standard input: from a pipe for stdin-pipe.
+with_input() {  # SHAPE COMMAND...
+    local shape=$1
+    shift
+    if [[ $shape == stdin-pipe ]]; then
+        # shellcheck disable=SC2002  # the pipe is the point
+        cat "$(shape_file "$shape")" | "$@"
+    else
+        "$@" <"$(shape_file "$shape")"
+    fi
+}
+
+shape_round() {  # SHAPE
+    local shape=$1 file codeset child_args=() kernel
+    file=$(shape_file "$shape")
+    codeset=$(shape_codeset "$shape")
+    [[ -z $codeset ]] || child_args=(--codeset "$codeset")
+    if ((round <= shape_peer_rounds)); then
+        timed "$shape:perl" with_input "$shape" perl -e "$perl_rules" >"$data/perl.out"
+        if ((round == 1)); then
+            shape_sum[$shape]=$(md5sum <"$data/perl.out")
+            rm -f "$data/perl.out"
+        else
+            check_sum "perl, $shape" "$data/perl.out" "${shape_sum[$shape]}"
+        fi
+    fi
+    timed "$shape:loop" with_input "$shape" "$bench/zamena_bench_floor" double /dev/stdin "$data/double.out"
+    check_sum "line-doubling loop, $shape" "$data/double.out" "${doubled_sum[$shape]}"
+    # The character set of the shape's locale, whose lead bytes the program takes; its messages
+    # stay English, so that the file dialog is found by its title.
+    E2E_PROGRAM_ENV=()
+    [[ -z $(shape_locale "$shape") ]] || E2E_PROGRAM_ENV=(LC_ALL= LANG=C.UTF-8 "LC_CTYPE=$(shape_locale "$shape")")
+    case $shape in
+    stdin-pipe) window_stdin_run "$shape:window-raw" "$file" pipe ;;
+    stdin-file) window_stdin_run "$shape:window-raw" "$file" file ;;
+    *) window_run "$shape:window-raw" "$(basename "$file")" ;;
+    esac
+    E2E_PROGRAM_ENV=()
+    case $shape in
+    stdin-*) check_sum "real program, $shape" "$data/+" "${shape_sum[$shape]}" ;;
+    *) check_sum "real program, $shape" "$file+" "${shape_sum[$shape]}" ;;
+    esac
+    for kernel in $block_kernels; do
+        case $shape in
+        stdin-*)
+            (cd "$data" && timed "$shape:child-$kernel" with_input "$shape" "$bench/zamena_bench_convert" \
+                --kernel "$kernel" -)
+            check_sum "conversion child, $kernel kernel, $shape" "$data/+" "${shape_sum[$shape]}" ;;
+        *)
+            timed "$shape:child-$kernel" "$bench/zamena_bench_convert" "${child_args[@]}" --kernel "$kernel" "$file"
+            check_sum "conversion child, $kernel kernel, $shape" "$file+" "${shape_sum[$shape]}" ;;
+        esac
+    done
+}
+
+phase "writing the other shapes ($shape_mib MiB each)"
+for shape in $shapes; do
+    case $shape in
+    gbk | sjis) "$bench/zamena_bench_corpus" --shape "$shape" $((shape_mib << 20)) "$(shape_file "$shape")" ;;
+    line20k) "$bench/zamena_bench_corpus" --shape line-20480 $((shape_mib << 20)) "$(shape_file "$shape")" ;;
+    line1m) "$bench/zamena_bench_corpus" --shape line-1048576 $((shape_mib << 20)) "$(shape_file "$shape")" ;;
+    line64m) "$bench/zamena_bench_corpus" --shape line-67108864 $(((shape_mib > 64 ? shape_mib : 64) << 20)) \
+        "$(shape_file "$shape")" ;;
+    esac
+    doubled_sum[$shape]=$(perl -pe 's/\n/\r\n\r\n/' <"$(shape_file "$shape")" | md5sum)
+done
+: >"$data/empty.txt"
+for ((round = 1; round <= rounds; round++)); do
+    phase "shapes, round $round/$rounds"
+    window_run shapes:window-empty empty.txt
+    check "real program, empty input" "$data/empty.txt+" - printf '\r\n'
+    for shape in $shapes; do
+        shape_round "$shape"
+    done
+done
+
 awk -v mib="$(awk -v b="$corpus_bytes" 'BEGIN { print b / 1048576 }')" -v rounds="$rounds" \
-    -f "$root/bench/report.awk" "$times"
+    -v shapes="config $shapes" -f "$root/bench/report.awk" "$times"
 
 printf '\n== Peak memory (the conversion child, as /usr/bin/time reports it) ==\n'
 awk -v empty="$empty_kib" -v large="$large_kib" -v bytes=$((corpus_bytes * copies)) 'BEGIN {

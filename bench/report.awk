@@ -2,7 +2,8 @@
 # contender, wall seconds and processor seconds. Every figure is given as min / median / max over
 # the rounds; a ratio is taken within each round first, so that a slow spell of the shared
 # machine falls on both sides of it. Targets are judged on the median ratios and printed, never
-# turned into an exit code. Takes mib (the corpus's size) and rounds as variables.
+# turned into an exit code. Takes mib (the corpus's size), rounds and shapes (the names of the
+# shapes, "config" for the corpus) as variables.
 
 function sorted_stats(list,    n, v, i, j, t) {
     n = split(list, v, " ")
@@ -117,4 +118,49 @@ END {
     target("lead bytes of GBK / conversion child", "lead", "child", 0, 1.5, "<= 1.5", "MISSED")
     target("upper halves dirty / conversion child", "dirty", "child", 0, 1.15, "<= 1.15", "PENALTY")
     target("dirtied again / conversion child", "again", "child", 0, 1.15, "<= 1.15", "PENALTY")
+
+    shape_table()
+}
+
+# A shape's contender: the corpus's own rows for "config", "SHAPE:NAME" for the others.
+function of(shape, name) { return shape == "config" ? name : shape ":" name }
+
+function shape_table(    count, list, i, shape, r, f, base, loop) {
+    count = split(shapes, list, " ")
+    if (count == 0)
+        return
+    for (i = 1; i <= count; i++) {
+        shape = list[i]
+        if (shape == "config")
+            continue
+        for (r = 1; r <= rounds; r++)
+            if ((shape ":window-raw", r) in time && ("shapes:window-empty", r) in time) {
+                time[shape ":window", r] = 1
+                for (f = 1; f <= 2; f++)
+                    time[shape ":window", r, f] = time[shape ":window-raw", r, f] - time["shapes:window-empty", r, f]
+            }
+    }
+    print "\n== Shapes: the real program (key press to exit, less an empty input) =="
+    print "Ratios within each round, min / median / max; \"loop\" is the 64 KiB line-doubling loop on the"
+    print "same bytes (from the same pipe or file for standard input); AVX2 / AVX-512 is the child forced"
+    print "to each block kernel. Targets: real program / loop <= 1.5 (goal 1.0), AVX2 / AVX-512 <= 1.5."
+    printf "  %-11s %9s  %-23s %-8s %-23s  %-23s  %-23s %-8s\n", "shape", "loop s", "real / loop (wall)", "",
+        "real / loop (processor)", "real / perl (wall)", "AVX2 / AVX-512 (wall)", ""
+    for (i = 1; i <= count; i++) {
+        shape = list[i]
+        if (figures(of(shape, "loop"), 1) == "")
+            continue
+        sorted_stats(figures(of(shape, "loop"), 1))
+        loop = median
+        base = sorted_stats(ratios(of(shape, "window"), of(shape, "loop"), 1)) ? median : -1
+        printf "  %-11s %9.3f  %s %-8s %s  %s  %s %-8s\n", shape, loop,
+            three(ratios(of(shape, "window"), of(shape, "loop"), 1), "%5.2f"),
+            base < 0 ? "" : verdict(base, 0, 1.5, "MISSED"),
+            three(ratios(of(shape, "window"), of(shape, "loop"), 2), "%5.2f"),
+            three(ratios(of(shape, "window"), of(shape, "perl"), 1), "%5.3f"),
+            three(ratios(of(shape, "child-avx2"), of(shape, "child-avx512"), 1), "%5.2f"),
+            sorted_stats(ratios(of(shape, "child-avx2"), of(shape, "child-avx512"), 1)) ? verdict(median, 0, 1.5, "MISSED") : ""
+    }
+    if (figures(of("config", "child-avx512"), 1) == "")
+        print "  (no AVX-512 kernel on this processor: the AVX2 / AVX-512 column stays empty)"
 }

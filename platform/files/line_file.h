@@ -76,7 +76,8 @@ int AbandonLineFile(TLineFile& file);
 // buffer or in the read-ahead, a waiting output byte (past the last whole 128-byte block of the
 // output) either in the record's buffer or behind the gathered blocks, and only whole blocks are
 // handed over; so a failure leaves on disk exactly what the record's own operations would.
-// A file without direct access (a pipe, a device, a standard stream) has only those.
+// A file without direct access (a named pipe or device, standard output) has only those;
+// standard input has it whatever is behind it.
 constexpr size_t kDirectOutputRoom = 16 * 1024;
 
 // The unread input in the read-ahead, once the bytes in the record's buffer went back there;

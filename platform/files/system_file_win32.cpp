@@ -344,5 +344,9 @@ TFileType SystemFileType(THandle handle)
 TFileCache* DirectCache(THandle handle, TCachedStorage*& storage)
 {
     storage = handle;
-    return handle->disk && !handle->standard ? handle->cache.get() : nullptr;
+    // Standard input takes the direct route whatever is behind it: its read-ahead only ever holds
+    // bytes of the current use (RewindStandardInput drops it), and the first read of a use that
+    // cannot go back fails before any byte reaches the read-ahead.
+    const bool direct = handle->standard ? handle->open.access == TFileAccess::Read : handle->disk;
+    return direct ? handle->cache.get() : nullptr;
 }

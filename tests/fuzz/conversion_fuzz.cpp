@@ -1,15 +1,20 @@
-// Fuzz target for the conversion run's two routes: the fuzz data is converted as a chosen file,
-// which takes the direct route through the read-ahead and the gather area, once with each
-// rewrite kernel the processor has, and once as standard input, which goes line by line through
-// the record's operations; all outputs must be the same bytes. The line reader and RewriteLine
-// have targets of their own against plain references; this one holds the routes to each other.
-// Files live on /dev/shm, where writing them costs no disk.
+// Fuzz target for the conversion run's routes: the fuzz data is converted as a chosen file, which
+// takes the direct route through the read-ahead and the gather area, once with each rewrite
+// kernel the processor has; once as standard input, which takes the direct route as well, from a
+// read-ahead that every use begins anew; and once by the line file's own operations alone, line
+// by line, as the run converts the lines that the direct route leaves to them. All outputs must be
+// the same bytes. The line reader and RewriteLine have targets of their own against plain
+// references; this one holds the routes to each other. Files live on /dev/shm, where writing them
+// costs no disk.
 
 #include "conversion/conversion_run.h"
 #include "conversion/conversion_state.h"
 #include "conversion/rewrite_kernel.h"
+#include "conversion/rewrite_line.h"
 #include "escaped_bytes.h"
 #include "platform/exceptions/exceptions.h"
+#include "platform/files/io_error.h"
+#include "platform/files/line_file.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +64,39 @@ std::string Converted(const std::string& chosen, const std::string& output)
     return ReadWhole(output);
 }
 
+// The line file's operations alone: a line's text, its end, RewriteLine, the text and CR LF out,
+// until the end of the input; none of the direct route's calls.
+std::string ConvertedLineByLine(const std::string& input, const std::string& output)
+{
+    BindLineFile(SourceText, input);
+    BindLineFile(TargetText, output);
+    OpenToRead(SourceText);
+    OpenToWrite(TargetText, &SourceText);
+    do {
+        ReadLineText(SourceText, CurrentLine);
+        SkipLineEnd(SourceText);
+        RewriteLine();
+        WriteLineText(TargetText, CurrentLine);
+        WriteLineEnd(TargetText);
+    } while (PendingIoError == 0 && !AtEndOfInput(SourceText));
+    CloseLineFile(SourceText);
+    CloseLineFile(TargetText);
+    if (PendingIoError != 0) {
+        std::fprintf(stderr, "the line-by-line conversion of \"%s\" failed with code %d\n", input.c_str(),
+                     PendingIoError);
+        std::abort();
+    }
+    return ReadWhole(output);
+}
+
+[[noreturn]] void RoutesDiffer(std::string_view input, const std::string& lineByLine, const char* route,
+                               const std::string& output)
+{
+    std::fprintf(stderr, "the routes differ on input %s\n  line by line %s\n  %s %s\n",
+                 Escaped(std::string(input)).c_str(), Escaped(lineByLine).c_str(), route, Escaped(output).c_str());
+    std::abort();
+}
+
 }  // namespace
 
 // Standard input is a file of the scratch folder, rewritten in place for every input: each run
@@ -83,24 +121,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     WriteWhole(gFolder + "/in", input);
     WriteWhole(gFolder + "/stdin", input);
+    const std::string lineByLine = ConvertedLineByLine(gFolder + "/in", gFolder + "/in+");
     // Standard input is converted into "+" in the current folder: the scratch folder, for this run.
     if (chdir(gFolder.c_str()) != 0)
         Stop("cannot enter the scratch folder");
-    const std::string lineByLine = Converted("", gFolder + "/+");
+    const std::string standardInput = Converted("", gFolder + "/+");
     if (fchdir(gStartFolder) != 0)
         Stop("cannot go back to the starting folder");
+    if (standardInput != lineByLine)
+        RoutesDiffer(input, lineByLine, "standard input", standardInput);
     // The direct route once with each rewrite kernel the processor has.
     const TRewriteKernel fastest = ChosenRewriteKernel();
     for (const TRewriteKernel kernel : kRewriteKernels) {
         if (!ChooseRewriteKernel(kernel))
             continue;
         const std::string direct = Converted(gFolder + "/in", gFolder + "/in+");
-        if (direct != lineByLine) {
-            std::fprintf(stderr, "the routes differ on input %s\n  line by line %s\n  direct (%s) %s\n",
-                         Escaped(std::string(input)).c_str(), Escaped(lineByLine).c_str(), RewriteKernelName(kernel),
-                         Escaped(direct).c_str());
-            std::abort();
-        }
+        if (direct != lineByLine)
+            RoutesDiffer(input, lineByLine, RewriteKernelName(kernel), direct);
     }
     ChooseRewriteKernel(fastest);
     return 0;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,12 +23,16 @@
 #include <string>
 #include <tuple>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "child_process_win32.h"
+#else
 #include "test_support_posix.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -67,9 +72,10 @@ std::string Repeated(const std::string& text, int times)
     return repeated;
 }
 
-// A named regular file goes the direct route through the read-ahead and the gather area,
-// standard input the record's operations alone: each case runs both ways. The later cases sit
-// where the direct route hands over to the record's operations.
+// A named regular file and standard input, whatever is behind it, go the direct route through
+// the read-ahead and the gather area: each case runs from a named file, from standard input
+// redirected from a file (also one that stands past its start) and from a pipe. The later cases
+// sit where the direct route hands over to the record's operations.
 const TConversionCase kConversionCases[] = {
     {"EmptyInput", "", "\r\n"},
     {"NoFinalLineEnd", "abc", "abc\r\n\r\n"},
@@ -108,6 +114,14 @@ const TConversionCase kConversionCases[] = {
     // many times over.
     {"ShortLinesOutgrowTheDirectRoom", Repeated("#\n", 40000) + Repeated("\n", 70000),
      Repeated(";\r\n\r\n", 40000) + Repeated("\r\n", 70000)},
+    {"InputEndsWithTheReadAhead", WholeBlocks(512), WholeBlocksConverted(512)},
+    {"InputEndsWithTheSecondReadAhead", WholeBlocks(1024), WholeBlocksConverted(1024)},
+    {"ByteTwentySixInTheMiddleOfTheReadAhead",
+     WholeBlocks(300) +
+         "#a\x1A"
+         "b\n" +
+         WholeBlocks(300),
+     WholeBlocksConverted(300) + ";a\r\n\r\n"},
 };
 
 void PrintTo(const TConversionCase& c, std::ostream* out)
@@ -146,6 +160,113 @@ TEST_P(ConversionOutput, FromStandardInput)
     EXPECT_EQ(ConvertStandardInputInChild(folder.Path(), folder / "stdin"), 0);
     EXPECT_EQ(ReadBytes(folder / "+"), GetParam().Output);
 }
+
+#ifndef _WIN32
+// Standard input stands past the start of its file when the program meets it: the run converts
+// from there, and a second run converts the same bytes again.
+TEST_P(ConversionOutput, FromStandardInputPastItsStart)
+{
+    const std::string skipped = "skipped\n# by the parent  \n";
+    WriteBytes(folder / "stdin", skipped + GetParam().Input);
+    const int status = RunInChild(folder.Path(), folder / "stdin", [&] {
+        std::string taken(skipped.size(), '\0');
+        if (read(STDIN_FILENO, taken.data(), taken.size()) != static_cast<ssize_t>(taken.size()))
+            return 1;
+        if (!RunConversion("").empty() || ReadBytes("+") != GetParam().Output)
+            return 2;
+        if (!RunConversion("").empty() || ReadBytes("+") != GetParam().Output)
+            return 3;
+        return 0;
+    });
+    EXPECT_EQ(status, 0) << "2: the first run, 3: the second";
+}
+
+// A pipe's writer hands over the input in pieces of odd sizes, so that line ends, CR LF pairs
+// and byte 26 meet the ends of what each read brings; once read, the pipe cannot be read again.
+TEST_P(ConversionOutput, FromAPipeInOddPieces)
+{
+    const std::string& input = GetParam().Input;
+    const int status = RunInChild(folder.Path(), "", [&] {
+        int ends[2];
+        if (pipe(ends) != 0 || dup2(ends[0], STDIN_FILENO) != STDIN_FILENO)
+            return 1;
+        if (ends[0] != STDIN_FILENO)  // standard input was closed: the pipe may have taken its place
+            close(ends[0]);
+        const pid_t writer = fork();
+        if (writer == 0) {
+            close(STDIN_FILENO);  // the reader alone holds the read end
+            static constexpr size_t kPieces[] = {1, 7, 2, 127, 3, 4093, 61, 129, 65537, 5};
+            for (size_t at = 0, piece = 0; at < input.size(); ++piece) {
+                const size_t size = std::min(kPieces[piece % std::size(kPieces)], input.size() - at);
+                if (write(ends[1], input.data() + at, size) != static_cast<ssize_t>(size))
+                    _exit(1);
+                at += size;
+                sched_yield();
+            }
+            _exit(0);
+        }
+        close(ends[1]);
+        if (writer < 0)
+            return 2;
+        const std::string first = RunConversion("");
+        const std::string output = ReadBytes("+");
+        // Once read, the pipe cannot be read again: the next run fails before it reads a byte.
+        const std::string second = RunConversion("");
+        // A run that stopped at a byte 26 left the rest in the pipe: the writer ends once no
+        // reader is left.
+        if (dup2(open("/dev/null", O_RDONLY), STDIN_FILENO) != STDIN_FILENO)
+            return 3;
+        waitpid(writer, nullptr, 0);
+        if (!first.empty() || output != GetParam().Output)
+            return 4;
+        if (!input.empty() && second != "I/O error 132")
+            return 5;
+        return 0;
+    });
+    EXPECT_EQ(status, 0) << "4: the output differs, 5: a second run did not fail with 132";
+}
+#else
+// Converts standard input twice and keeps what each run reported ("runs", a line each) and what
+// the first one wrote ("first+").
+CHILD_ROUTINE(ConvertStandardInputTwiceKeepingTheFirst)
+{
+    const std::string first = RunConversion("");
+    WriteBytes("first+", ReadBytes("+"));
+    const std::string second = RunConversion("");
+    WriteBytes("runs", first + "\n" + second + "\n");
+    return 0;
+}
+
+// Standard input stands past the start of its file when the program meets it: the run converts
+// from there, and a second run converts the same bytes again.
+TEST_P(ConversionOutput, FromStandardInputPastItsStart)
+{
+    const std::string skipped = "skipped\n# by the parent  \n";
+    WriteBytes(folder / "stdin", skipped + GetParam().Input);
+    TChildStart start(folder.Path());
+    start.Input = TChildInput::File;
+    start.InputFile = folder / "stdin";
+    start.InputOffset = static_cast<std::int64_t>(skipped.size());
+    ASSERT_EQ(RunChild("ConvertStandardInputTwiceKeepingTheFirst", start), 0);
+    EXPECT_EQ(ReadBytes(folder / "runs"), "\n\n");
+    EXPECT_EQ(ReadBytes(folder / "first+"), GetParam().Output);
+    EXPECT_EQ(ReadBytes(folder / "+"), GetParam().Output);
+}
+
+// A pipe whose writer has finished: converted once, and the next run fails before it reads.
+TEST_P(ConversionOutput, FromAPipe)
+{
+    const std::string& input = GetParam().Input;
+    if (input.size() > 64 * 1024)
+        GTEST_SKIP() << "the test's pipe holds 64 KiB";
+    TChildStart start(folder.Path());
+    start.Input = TChildInput::Pipe;
+    start.PipeBytes = input;
+    ASSERT_EQ(RunChild("ConvertStandardInputTwiceKeepingTheFirst", start), 0);
+    EXPECT_EQ(ReadBytes(folder / "runs"), input.empty() ? "\n\n" : "\nI/O error 132\n");
+    EXPECT_EQ(ReadBytes(folder / "first+"), GetParam().Output);
+}
+#endif
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Inputs, ConversionOutput, testing::ValuesIn(kConversionCases),
@@ -337,8 +458,9 @@ TEST_F(ConversionFailure, FileSizeLimitLeavesWholeBlocksAndARetrySucceeds)
 }
 
 // A file-size limit at and around the 128-byte blocks and the 64 KiB gathered writes: the output
-// holds exactly the whole blocks below the limit, whether the lines went the direct route (a
-// named file) or through the record's operations (standard input).
+// holds exactly the whole blocks below the limit, whether the input is a named file or standard
+// input (both on the direct route, handing over to the record's operations at each line that
+// crosses the end of a read-ahead).
 class ConversionPastAFileSizeLimit : public testing::TestWithParam<unsigned long> {};
 
 TEST_P(ConversionPastAFileSizeLimit, LeavesTheSameWholeBlocksOnBothRoutes)
@@ -363,7 +485,7 @@ TEST_P(ConversionPastAFileSizeLimit, LeavesTheSameWholeBlocksOnBothRoutes)
             return 4;
         return ReadBytes("+") == kept ? 0 : 5;
     });
-    EXPECT_EQ(status, 0) << "1: limit not set, 2 and 3: direct route, 4 and 5: record's route";
+    EXPECT_EQ(status, 0) << "1: limit not set, 2 and 3: named file, 4 and 5: standard input";
 }
 
 // clang-format off
@@ -627,8 +749,8 @@ TEST_P(ConversionOnAFailingDisk, LeavesWholeBlocksOfTheOutput)
     EXPECT_EQ(ReadBytes(mount.Backing("in")), input);
 }
 
-// A read that fails where a read-ahead block begins, or within one: both routes stop at the same
-// line and leave the same whole blocks.
+// A read that fails where a read-ahead block begins, or within one: the run from a named file and
+// the run from standard input stop at the same line and leave the same whole blocks.
 TEST_P(ConversionOnAFailingDisk, LeavesTheSameBytesOnBothRoutes)
 {
     TFaultyMount mount({GetParam().Fault});
@@ -642,7 +764,7 @@ TEST_P(ConversionOnAFailingDisk, LeavesTheSameBytesOnBothRoutes)
     EXPECT_NE(direct, "");
     // Standard input's output is the file "+" of the current folder: on the same mount.
     const int status = RunInChild(mount / ".", mount / "in", [&] { return RunConversion("") == direct ? 0 : 1; });
-    EXPECT_EQ(status, 0) << "the record's route failed otherwise than the direct one: " << direct;
+    EXPECT_EQ(status, 0) << "standard input failed otherwise than the named file: " << direct;
     EXPECT_TRUE(ReadBytes(mount.Backing("in+")) == ReadBytes(mount.Backing("+")));
 }
 
