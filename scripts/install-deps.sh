@@ -37,6 +37,11 @@ test_packages=(
     adwaita-qt6
     dbus-daemon at-spi2-core python3-pyatspi
     locales
+    # the desktops users are on: GNOME's platform theme and GTK's dark theme, the desktop
+    # portal's, dconf on the session bus, a bus started through X11 autolaunch; a busy machine
+    qt6-gtk-platformtheme qt6-xdgdesktopportal-platformtheme
+    dconf-service xdg-desktop-portal-gtk dbus-x11
+    stress
     # the house style; fuzzing; the benchmark (/usr/bin/time)
     clang-format
     clang-14 libclang-rt-14-dev

@@ -1,9 +1,14 @@
 #!/bin/bash
-# Under a dark system theme (the Adwaita-Dark style) the file dialog is drawn dark, as the
-# theme has it, but the main window keeps the colours of its design: the light button face
-# behind the red caption and the blue path, and light buttons.
+# Under a dark system theme the file dialog is drawn dark, as the theme has it, but the main
+# window keeps the colours of its design: the light button face behind the red caption and the
+# blue path, and light buttons. Two dark desktops: the Adwaita-Dark Qt style, and GNOME's
+# platform theme with GTK's dark theme (which turns Qt's own light palette dark).
 source "$(dirname "$0")/e2e_lib.sh"
-e2e_begin dark_theme 45 "$@"
+e2e_begin dark_theme 75 "$@"
+if ! dpkg-query -W -f='${Status}' qt6-gtk-platformtheme 2>/dev/null | grep -q "install ok installed"; then
+    echo "SKIP: the package qt6-gtk-platformtheme (GNOME's platform theme) is not installed"
+    exit 77
+fi
 
 # A channel of an "R,G,B" colour is at least, or below, a bound.
 expect_pixel() {  # WHAT X Y light|dark
@@ -23,27 +28,33 @@ expect_colour_in() {  # WHAT X Y WIDTH HEIGHT HEX: some pixel in the area is of 
     grep -qi "#$6" <<<"$colours" || e2e_fail "$1 holds no pixel of #$6"
 }
 
-E2E_PROGRAM_ENV=(QT_STYLE_OVERRIDE=Adwaita-Dark)
-e2e_start_program
-e2e_keys_to_main Return
-dialog=""
-e2e_wait_window dialog "$E2E_DIALOG_TITLE"
-sleep "$E2E_SETTLE_SECONDS"
-e2e_shot dark-file-dialog
-read -r x y _ <<<"$(e2e_outer_geometry "$dialog")"
-expect_pixel "the file dialog's background" $((x + 4)) $((y + 4)) dark
-e2e_focus "$dialog"
-e2e_keys Escape
-e2e_wait_window_gone "$dialog"
+dark_session() {  # NAME SETTING...
+    local name=$1 dialog=""
+    shift
+    E2E_PROGRAM_ENV=("$@")
+    e2e_start_program
+    e2e_keys_to_main Return
+    e2e_wait_window dialog "$E2E_DIALOG_TITLE"  # titled under every theme
+    sleep "$E2E_SETTLE_SECONDS"
+    e2e_shot "$name-file-dialog"
+    read -r x y _ <<<"$(e2e_outer_geometry "$dialog")"
+    expect_pixel "the file dialog's background" $((x + 4)) $((y + 4)) dark
+    e2e_focus "$dialog"
+    e2e_keys Escape
+    e2e_wait_window_gone "$dialog"
 
-e2e_choose_file /home/user/notes.txt Return  # chosen only, never converted
-sleep "$E2E_SETTLE_SECONDS"
-e2e_shot dark-theme
-# Without a window manager the window's client area starts at its designed place.
-expect_pixel "the background left of the caption" $((778 + 3)) $((122 + 30)) light
-expect_pixel "the background between the labels and the buttons" $((778 + 30)) $((122 + 60)) light
-expect_pixel "the face of a button" $((778 + 264 + 20)) $((122 + 72 + 10)) light
-expect_colour_in "the caption" $((778 + 8)) $((122 + 16)) 83 29 FF0000
-expect_colour_in "the path" $((778 + 96)) $((122 + 16)) 200 29 0000FF
-e2e_close_main_window
-e2e_expect_exit 0
+    e2e_choose_file /home/user/notes.txt Return  # chosen only, never converted
+    sleep "$E2E_SETTLE_SECONDS"
+    e2e_shot "$name"
+    # Without a window manager the window's client area starts at its designed place.
+    expect_pixel "the background left of the caption" $((778 + 3)) $((122 + 30)) light
+    expect_pixel "the background between the labels and the buttons" $((778 + 30)) $((122 + 60)) light
+    expect_pixel "the face of a button" $((778 + 264 + 20)) $((122 + 72 + 10)) light
+    expect_colour_in "the caption" $((778 + 8)) $((122 + 16)) 83 29 FF0000
+    expect_colour_in "the path" $((778 + 96)) $((122 + 16)) 200 29 0000FF
+    e2e_close_main_window
+    e2e_expect_exit 0
+}
+
+dark_session dark-theme QT_STYLE_OVERRIDE=Adwaita-Dark
+dark_session dark-gtk-theme QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark

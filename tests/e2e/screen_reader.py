@@ -5,11 +5,14 @@
       Prints the program's accessible tree, one node a line, indented two spaces a level:
       its role, its name in quotes and, for a node with text, 'text' and the whole text in
       quotes. Waits up to SECONDS for the program to show up on the accessibility bus.
+  screen_reader.py press PID NAME SECONDS
+      Presses the program's push button named NAME through its accessible action, as a
+      screen reader or a switch device would, without touching keyboard or mouse.
   screen_reader.py announced PID NAME SECONDS
       Prints "listening" once it listens, then waits up to SECONDS for the program to announce
       that a label's name changed to NAME; exits 0 if it did, 1 if not.
 
-It only reads: it never acts on the program.
+Apart from press, it only reads: it never acts on the program.
 """
 
 import sys
@@ -30,8 +33,42 @@ def find_program(pid, seconds):
         time.sleep(0.2)
 
 
+def find_node(node, role, name):
+    if node.getRoleName() == role and node.name == name:
+        return node
+    for child in node:
+        found = find_node(child, role, name) if child is not None else None
+        if found is not None:
+            return found
+    return None
+
+
+def press(pid, name, seconds):
+    button = find_node(find_program(pid, seconds), "push button", name)
+    if button is None:
+        sys.exit(f"no push button named {name}")
+    action = button.queryAction()
+    for index in range(action.nActions):
+        if action.getName(index).lower() == "press":
+            action.doAction(index)
+            return
+    sys.exit(f"the push button {name} has no press action")
+
+
+def relations(node):
+    """What the node is the label for, or labelled by, as ' label-for "NAME"' and the like."""
+    kinds = {pyatspi.RELATION_LABEL_FOR: "label-for", pyatspi.RELATION_LABELLED_BY: "labelled-by"}
+    said = ""
+    for relation in node.getRelationSet():
+        kind = kinds.get(relation.getRelationType())
+        if kind is not None:
+            for index in range(relation.getNTargets()):
+                said += f' {kind} "{relation.getTarget(index).name}"'
+    return said
+
+
 def describe(node):
-    line = f'{node.getRoleName()} "{node.name}"'
+    line = f'{node.getRoleName()} "{node.name}"' + relations(node)
     try:
         text = node.queryText()
     except NotImplementedError:
@@ -51,9 +88,12 @@ def wait_for_announcement(pid, name, seconds):
 
     def on_name_changed(event):
         source = event.source
-        if source.get_process_id() == pid and source.getRoleName() == "label" and source.name == name:
-            heard.append(True)
-            pyatspi.Registry.stop()
+        try:
+            if source.get_process_id() == pid and source.getRoleName() == "label" and source.name == name:
+                heard.append(True)
+                pyatspi.Registry.stop()
+        except GLib.Error:
+            pass  # a node that went away meanwhile, such as one of the closed dialog's
 
     pyatspi.Registry.registerEventListener(on_name_changed, "object:property-change:accessible-name")
     GLib.timeout_add(int(seconds * 1000), pyatspi.Registry.stop)
@@ -66,6 +106,8 @@ def main():
     command, pid = sys.argv[1], int(sys.argv[2])
     if command == "tree":
         print_tree(find_program(pid, float(sys.argv[3])))
+    elif command == "press":
+        press(pid, sys.argv[3], float(sys.argv[4]))
     elif command == "announced":
         find_program(pid, float(sys.argv[4]))
         sys.exit(0 if wait_for_announcement(pid, sys.argv[3], float(sys.argv[4])) else 1)

@@ -1,8 +1,8 @@
 #!/bin/bash
 # What a screen reader finds in the window, through AT-SPI on a session bus of the test's own:
 # a frame named "Form1"; the caption "Файло:" and the path as labels whose name and text are
-# their whole captions, the path also where it reaches past the window; the two buttons named
-# by their captions. A newly chosen path is announced as the label's new name. The trees read
+# their whole captions, the path also where it reaches past the window, the caption first and
+# the label for the path, the path labelled by it; the two buttons named by their captions. A newly chosen path is announced as the label's new name. The trees read
 # are kept beside the screenshots.
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_begin screen_reader 60 "$@"
@@ -17,6 +17,17 @@ expect_node() {  # TREE LINE: the tree holds that node, at any depth
     }
 }
 
+# A reader reads the caption before the path it labels.
+expect_caption_first() {  # TREE
+    local caption path
+    caption=$(grep -n 'label "Файло:"' <<<"$1" | cut -d: -f1 | head -n 1)
+    path=$(grep -n 'labelled-by "Файло:"' <<<"$1" | cut -d: -f1 | head -n 1)
+    [[ -n $caption && -n $path ]] && ((caption < path)) || {
+        echo "$1" >&2
+        e2e_fail "the caption does not come before the path it labels"
+    }
+}
+
 e2e_start_session_bus
 E2E_PROGRAM_ENV=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
 e2e_start_program
@@ -24,8 +35,9 @@ e2e_start_program
 tree=$("${READER[@]}" tree "$E2E_PROGRAM_PID" 10) || e2e_fail "the tree could not be read"
 echo "$tree" >"$E2E_SHOTS/screen_reader-at-start.txt"
 grep -qx '  frame "Form1"' <<<"$tree" || { echo "$tree" >&2; e2e_fail "the program's window is no frame named Form1"; }
-expect_node "$tree" 'label "Файло:" text "Файло:"'
-expect_node "$tree" 'label " " text " "'
+expect_node "$tree" 'label "Файло:" label-for " " text "Файло:"'
+expect_node "$tree" 'label " " labelled-by "Файло:" text " "'
+expect_caption_first "$tree"
 expect_node "$tree" 'push button "Выбор файла"'
 expect_node "$tree" 'push button "Заменить"'
 
@@ -38,6 +50,8 @@ wait "$listener" || e2e_fail "the new path was not announced"
 
 tree=$("${READER[@]}" tree "$E2E_PROGRAM_PID" 10) || e2e_fail "the tree could not be read"
 echo "$tree" >"$E2E_SHOTS/screen_reader-path-chosen.txt"
-expect_node "$tree" "label \"$path\" text \"$path\""
+expect_node "$tree" "label \"Файло:\" label-for \"$path\" text \"Файло:\""
+expect_node "$tree" "label \"$path\" labelled-by \"Файло:\" text \"$path\""
+expect_caption_first "$tree"
 e2e_close_main_window
 e2e_expect_exit 0

@@ -1,7 +1,8 @@
 // What a screen reader is told, through Qt's accessibility interfaces (the ones its AT-SPI
 // bridge serves): the window is a window named by its caption; each label is static text
 // whose name and text are its whole caption as drawn, also where the path reaches past the
-// client area; the buttons are buttons named by their captions. That a new path is announced
+// client area; the buttons are buttons named by their captions. The controls come in reading
+// order, the caption "Файло:" before the path it labels. That a new path is announced
 // is seen through AT-SPI in the end-to-end tests: Qt sends no events without a screen reader.
 
 #include "window_test_support.h"
@@ -93,6 +94,66 @@ private slots:
         QCOMPARE(node->role(), role);
         QCOMPARE(node->text(QAccessible::Name), accessibleName);
         QCOMPARE(WholeText(*node), text);
+    }
+
+    // The path label was made first and came before its caption; a reader met the path and then
+    // "Файло:" with nothing to tie them.
+    void captionReadBeforePath()
+    {
+        QWidget* window = TopLevelNamed("Form1");
+        QVERIFY(ShowActive(*window));
+        QAccessibleInterface* label2 = InterfaceOf("Label2");
+        QVERIFY(label2);
+        QAccessibleInterface* clientArea = label2->parent();
+        QVERIFY(clientArea);
+
+        QStringList names;
+        for (int index = 0; index < clientArea->childCount(); ++index) {
+            QAccessibleInterface* child = clientArea->child(index);
+            QVERIFY(child);
+            QCOMPARE(clientArea->indexOfChild(child), index);
+            QCOMPARE(child->parent(), clientArea);
+            names << child->text(QAccessible::Name);
+        }
+        QCOMPARE(names, QStringList({"Файло:", " ", "Выбор файла", "Заменить"}));
+    }
+
+    void captionLabelsPath_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QAccessible::Relation>("relation");
+        QTest::addColumn<QString>("related");  // the name of the related node, "" for none
+
+        QTest::newRow("the path is labelled by the caption")
+            << "Label1" << QAccessible::Relation(QAccessible::Label) << "Label2";
+        QTest::newRow("the caption is the label for the path")
+            << "Label2" << QAccessible::Relation(QAccessible::Labelled) << "Label1";
+        QTest::newRow("the caption is labelled by nothing")
+            << "Label2" << QAccessible::Relation(QAccessible::Label) << "";
+        QTest::newRow("the path labels nothing") << "Label1" << QAccessible::Relation(QAccessible::Labelled) << "";
+        QTest::newRow("a button is labelled by nothing")
+            << "Button2" << QAccessible::Relation(QAccessible::Label) << "";
+    }
+
+    void captionLabelsPath()
+    {
+        QFETCH(QString, name);
+        QFETCH(QAccessible::Relation, relation);
+        QFETCH(QString, related);
+
+        QWidget* window = TopLevelNamed("Form1");
+        QVERIFY(ShowActive(*window));
+        // A path long enough to reach past the window changes nothing.
+        Form1->Label1->SetCaption(LongPath().toStdString());
+        QAccessibleInterface* node = InterfaceOf(name.toLatin1().constData());
+        QVERIFY(node);
+
+        QStringList found;
+        for (const auto& [other, kind] : node->relations(relation)) {
+            QCOMPARE(kind, relation);
+            found << other->object()->objectName();
+        }
+        QCOMPARE(found, related.isEmpty() ? QStringList() : QStringList(related));
     }
 
     void labelTextPieces()

@@ -16,6 +16,7 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
@@ -62,6 +63,34 @@ TModalDriver ReadBoxAndConfirm(TShownBox& shown, QWidget& mainWindow, int& butto
         PressReturn(*box);
     });
 }
+
+// Counts the moves and resizes the program makes of a message box once the box's window is on
+// screen. Each one sends Qt's idea of the box's place to the window system, and while a window
+// manager is still framing the box that place can be the corner of the frame it starts in.
+class TBoxChangesOnScreen : public QObject {
+public:
+    TBoxChangesOnScreen() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TBoxChangesOnScreen() override { QCoreApplication::instance()->removeEventFilter(this); }
+    TBoxChangesOnScreen(const TBoxChangesOnScreen&) = delete;
+    TBoxChangesOnScreen& operator=(const TBoxChangesOnScreen&) = delete;
+
+    QStringList Changes;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool change = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (change && !event->spontaneous() && box && box->windowHandle() && box->windowHandle()->isVisible())
+            Changes << QStringLiteral("%1 to %2,%3 %4x%5")
+                           .arg(event->type() == QEvent::Move ? "moved" : "resized")
+                           .arg(box->x())
+                           .arg(box->y())
+                           .arg(box->width())
+                           .arg(box->height());
+        return false;
+    }
+};
 
 // A Qt object whose event handling fails, as any widget's could.
 class TFailingObject : public QObject {
@@ -161,6 +190,24 @@ private slots:
         QVERIFY2(box.Width >= TitleBarNeeds(box.Title), qPrintable(QString::number(box.Width)));
         QTRY_COMPARE(QApplication::activeWindow(), window);
         QCOMPARE(QApplication::focusWidget(), focused);
+    }
+
+    // The box was seen at the screen's top-left corner under a window manager on a busy machine:
+    // it was widened for its caption after Qt had fitted it, and the two took turns once it was
+    // on screen. The caption here, this test program's name, is long enough to need the widening.
+    void boxSentToTheCornerByResizesOnScreen()
+    {
+        QWidget* window = TopLevelNamed("Form1");
+        QVERIFY(ShowActive(*window));
+        TBoxChangesOnScreen changes;
+        TShownBox box;
+        int clicks = 0;
+        TModalDriver driver = ReadBoxAndConfirm(box, *window, clicks);
+        Application->ShowException(Exception("File not found"));
+
+        QVERIFY(!driver.TimedOut());
+        QVERIFY2(box.Width >= TitleBarNeeds(box.Title), qPrintable(QString::number(box.Width)));
+        QVERIFY2(changes.Changes.isEmpty(), qPrintable(changes.Changes.join(", ")));
     }
 
     void escaping_data()

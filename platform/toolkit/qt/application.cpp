@@ -65,6 +65,7 @@ void LoadQtTranslations()
 // history, folders and view) are kept nowhere, so a run leaves no file behind but its output.
 void SetUpQt()
 {
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     KeepUserSettingsNowhere();
     LoadQtTranslations();
 }

@@ -1,8 +1,9 @@
 #include "failure_box.h"
 
 #include <QApplication>
-#include <QEvent>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QLayout>
 
 namespace {
 
@@ -18,6 +19,18 @@ TFailureBox::TFailureBox(const QString& caption, const QString& text, QWidget* o
 {
     setTextFormat(Qt::PlainText);
     setWindowModality(Qt::ApplicationModal);
+    // Qt fits the box to its widest row whenever it is shown or laid out again, and centres it
+    // over its owner with that width. A row of buttons as wide as the caption needs makes every
+    // fitting give the same width. Widening the box after Qt's fitting made the two take turns
+    // once the box was on screen; each resize sent Qt's idea of the box's place to the window
+    // system, and while a window manager is still framing a new window that place is briefly
+    // the corner of the frame it starts in: the box went to the screen's top-left corner, its
+    // title bar off the screen.
+    auto* buttons = findChild<QDialogButtonBox*>();
+    if (buttons && layout()) {
+        const QMargins margins = layout()->contentsMargins();
+        buttons->setMinimumWidth(CaptionWidth(caption) - margins.left() - margins.right());
+    }
 }
 
 int TFailureBox::CaptionWidth(const QString& caption)
@@ -27,20 +40,4 @@ int TFailureBox::CaptionWidth(const QString& caption)
     const QFontMetrics metrics(font);
     const int barHeight = metrics.height() + kTitleBarPadding;
     return metrics.horizontalAdvance(caption) + kTitleBarSquares * barHeight;
-}
-
-bool TFailureBox::event(QEvent* event)
-{
-    // Qt fits the box to its contents, and on showing it centres it over its owner, whenever
-    // it is shown or laid out again; widen it after that, about the same centre.
-    const bool handled = QMessageBox::event(event);
-    if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest) {
-        const int growth = CaptionWidth(windowTitle()) - width();
-        if (growth > 0) {
-            setFixedWidth(width() + growth);
-            if (event->type() == QEvent::Show)
-                move(x() - growth / 2, y());
-        }
-    }
-    return handled;
 }

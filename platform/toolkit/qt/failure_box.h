@@ -4,7 +4,9 @@
 // (plain, never rich text) and one OK button, modal over every window of the program. Qt sizes
 // a box to its text and leaves a title bar room for little more than the caption's letters, so
 // a window manager cuts a caption beside its icon and buttons; this box is always wide enough
-// for its whole caption as well. It decides nothing about what is shown.
+// for its whole caption as well. It has that size before it is shown and keeps it: a window
+// resized while the window manager is still framing it can be sent to the screen's corner (see
+// the constructor). It decides nothing about what is shown.
 
 #include <QMessageBox>
 
@@ -15,7 +17,4 @@ public:
     // The width a title bar needs to show caption whole: the caption in the title bar's bold
     // font and, beside it, room for the window's icon and three buttons.
     static int CaptionWidth(const QString& caption);
-
-protected:
-    bool event(QEvent* event) override;
 };

@@ -39,13 +39,37 @@ QStyle* FusionStyle()
     return fusion;
 }
 
+// Qt's own light colours, those its Fusion style draws with on a light desktop. They are
+// spelled out here: Qt's own light palette turns dark as soon as the platform theme reports a
+// dark desktop (GTK's dark theme under GNOME's platform theme), and the style's standard palette
+// with it.
+QPalette LightPalette()
+{
+    const QColor face(239, 239, 239);
+    const QColor dark = face.darker(150);
+    const QColor mid = face.darker(130);
+    QPalette palette(Qt::black, face, face.lighter(150), dark, mid, Qt::black, Qt::white, Qt::white, face);
+    palette.setColor(QPalette::Midlight, mid.lighter(110));
+    palette.setColor(QPalette::Shadow, dark.darker(135));
+    palette.setColor(QPalette::Highlight, QColor(48, 140, 198));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::PlaceholderText, QColor(0, 0, 0, 128));
+    const QColor disabledText(190, 190, 190);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
+    palette.setColor(QPalette::Disabled, QPalette::Text, disabledText);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText);
+    palette.setColor(QPalette::Disabled, QPalette::Base, face);
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, QColor(145, 145, 145));
+    return palette;
+}
+
 // The system colours the layouts were drawn with are those of a light theme, and the labels'
 // pure red and blue are only readable on one. Under a dark theme the form's window is drawn in
-// Qt's own light palette instead, the one its Fusion style draws with.
+// Qt's own light palette instead.
 QPalette LightSystemPalette()
 {
     const QPalette system = QApplication::palette();
-    return IsDark(system) && FusionStyle() ? FusionStyle()->standardPalette() : system;
+    return IsDark(system) ? LightPalette() : system;
 }
 
 QColor ColorOf(TLayoutColor color)

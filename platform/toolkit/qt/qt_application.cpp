@@ -1,6 +1,7 @@
 #include "qt_application.h"
 
 #include "platform/text/lead_bytes.h"
+#include "session_bus.h"
 
 #include <QEvent>
 
@@ -32,6 +33,7 @@ void OpeningMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 std::unique_ptr<TQtApplication> TQtApplication::Open(int& argc, char** argv, std::function<void()> failureHandler)
 {
     gProgramName = argc > 0 ? QByteArray(argv[0]).split('/').last() : QByteArray("program");
+    KeepToExistingSessionBus();
     gPreviousMessageHandler = qInstallMessageHandler(OpeningMessageHandler);
     std::unique_ptr<TQtApplication> application(new TQtApplication(argc, argv, std::move(failureHandler)));
     qInstallMessageHandler(gPreviousMessageHandler);
