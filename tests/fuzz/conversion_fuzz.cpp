@@ -2,7 +2,9 @@
 // which takes the direct route through the read-ahead and the gather area, once with each
 // rewrite kernel the processor has, and once as standard input, which goes line by line through
 // the record's operations; all outputs must be the same bytes. The line reader and RewriteLine
-// have targets of their own against plain references; this one holds the routes to each other.
+// have targets of their own against plain references; this one holds the routes to each other,
+// under one of three lead-byte sets (none, the Japanese double-byte ranges, the Chinese range)
+// chosen by the first byte.
 // Files live on /dev/shm, where writing them costs no disk.
 
 #include "conversion/conversion_run.h"
@@ -10,6 +12,7 @@
 #include "conversion/rewrite_kernel.h"
 #include "escaped_bytes.h"
 #include "platform/exceptions/exceptions.h"
+#include "platform/text/lead_bytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +50,16 @@ std::string ReadWhole(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+TLeadByteSet Range(unsigned first, unsigned last)
+{
+    TLeadByteSet set;
+    for (unsigned byte = first; byte <= last; ++byte)
+        set.set(byte);
+    return set;
+}
+
+const TLeadByteSet kLeadByteSets[] = {{}, Range(0x81, 0x9F) | Range(0xE0, 0xFC), Range(0x81, 0xFE)};
+
 std::string Converted(const std::string& chosen, const std::string& output)
 {
     ChosenFileName = chosen;
@@ -81,6 +94,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
+    SetLeadBytes(kLeadByteSets[size > 0 ? data[0] % 3 : 0]);
     WriteWhole(gFolder + "/in", input);
     WriteWhole(gFolder + "/stdin", input);
     // Standard input is converted into "+" in the current folder: the scratch folder, for this run.
