@@ -594,6 +594,29 @@ INSTANTIATE_TEST_SUITE_P(Faults, ConversionOnAFailingDisk, testing::Values(
     [](const auto& info) { return info.param.Name; });
 // clang-format on
 
+// A read that fails in a line longer than the read-ahead: the line is never held whole, so the
+// output of its first pieces went out before the failure; what is left is still whole blocks of
+// what an undisturbed run makes.
+TEST(ConversionOnAFailingDiskInALongLine, LeavesWholeBlocksOfTheLinesFirstPieces)
+{
+    TFaultyMount mount({"read-fails-at=200000"});
+    if (!mount.Mounted())
+        GTEST_SKIP() << "needs root and FUSE";
+    TTempFolder folder;
+    std::string line;
+    while (line.size() < 300000)
+        line += "key = /usr/lib;/opt  # note ";
+    const std::string input = "#  first\n" + line + "\n";
+    const std::string expected = ConvertedUndisturbed(folder, input);
+    WriteBytes(mount.Backing("in"), input);
+    EXPECT_EQ(RunConversion(mount / "in"), "I/O error 1117");
+    const std::string partial = ReadBytes(mount.Backing("in+"));
+    EXPECT_EQ(partial.size() % 128, 0u);
+    EXPECT_GT(partial.size(), 100000u);
+    EXPECT_EQ(partial, expected.substr(0, partial.size()));
+    EXPECT_EQ(ReadBytes(mount.Backing("in")), input);
+}
+
 #endif  // not _WIN32
 
 }  // namespace
