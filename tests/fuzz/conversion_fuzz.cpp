@@ -2,7 +2,8 @@
 // which takes the direct route through the read-ahead and the gather area, once with each
 // rewrite kernel the processor has, and once as standard input, which goes line by line through
 // the record's operations; all outputs must be the same bytes. The line reader and RewriteLine
-// have targets of their own against plain references; this one holds the routes to each other,
+// have targets of their own against plain references; this one holds the routes to each other
+// and, where the input has no byte 26, to the rules applied literally,
 // under one of three lead-byte sets (none, the Japanese double-byte ranges, the Chinese range)
 // chosen by the first byte.
 // Files live on /dev/shm, where writing them costs no disk.
@@ -13,6 +14,7 @@
 #include "escaped_bytes.h"
 #include "platform/exceptions/exceptions.h"
 #include "platform/text/lead_bytes.h"
+#include "tests/support/literal_rules.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -101,6 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (chdir(gFolder.c_str()) != 0)
         Stop("cannot enter the scratch folder");
     const std::string lineByLine = Converted("", gFolder + "/+");
+    // The reference knows no byte 26, which ends the input.
+    if (input.find('\x1A') == std::string_view::npos && lineByLine != ConvertedLiterally(std::string(input))) {
+        std::fprintf(stderr, "line by line differs from the rules on input %s\n  line by line %s\n  the rules    %s\n",
+                     Escaped(std::string(input)).c_str(), Escaped(lineByLine).c_str(),
+                     Escaped(ConvertedLiterally(std::string(input))).c_str());
+        std::abort();
+    }
     if (fchdir(gStartFolder) != 0)
         Stop("cannot go back to the starting folder");
     // The direct route once with each rewrite kernel the processor has.

@@ -2,8 +2,8 @@
 // (the line reader hands over none), under one of
 // three lead-byte sets (none, the Japanese double-byte ranges, the wide Chinese and Korean range)
 // chosen by the first byte of the fuzz data. The result must be what the five rules give when
-// applied literally: a string list and a replace-all of its own, written here plainly and apart
-// from the program's. Every kernel the processor has must give the same for the line, also when
+// applied literally: the string list and replace-all of the tests' reference, written plainly and
+// apart from the program's. Every kernel the processor has must give the same for the line, also when
 // it comes in two ranges. It does not cover running out of memory.
 
 #include "conversion/conversion_state.h"
@@ -11,6 +11,7 @@
 #include "conversion/rewrite_line.h"
 #include "escaped_bytes.h"
 #include "platform/text/lead_bytes.h"
+#include "tests/support/literal_rules.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,73 +38,6 @@ const TLeadByteSet kLeadByteSets[] = {
     Range(0x81, 0xFE),
 };
 constexpr size_t kLeadByteSetCount = sizeof kLeadByteSets / sizeof kLeadByteSets[0];
-
-// The pieces of a text as a string list takes it: split at CR LF, at any other CR and at any
-// other LF; a line end at the very end starts no further piece; the first NUL ends the text.
-std::vector<std::string> SplitIntoPieces(std::string_view text)
-{
-    std::vector<std::string> pieces;
-    size_t at = 0;
-    while (at < text.size() && text[at] != '\0') {
-        std::string piece;
-        while (at < text.size() && text[at] != '\0' && text[at] != '\r' && text[at] != '\n')
-            piece += text[at++];
-        pieces.push_back(piece);
-        if (at < text.size() && text[at] == '\r')
-            ++at;
-        if (at < text.size() && text[at] == '\n')
-            ++at;
-    }
-    return pieces;
-}
-
-// The text a string list gives back: every piece followed by CR LF.
-std::string JoinPieces(const std::vector<std::string>& pieces)
-{
-    std::string text;
-    for (const std::string& piece : pieces)
-        text += piece + "\r\n";
-    return text;
-}
-
-// Every occurrence of pattern, from left to right and without overlap, replaced. With lead
-// bytes, an occurrence is passed over when the bytes before it, back to where the search
-// started, end in an odd number of lead bytes: it would begin on the second byte of a character.
-std::string ReplaceEvery(std::string_view text, std::string_view pattern, std::string_view replacement,
-                         const TLeadByteSet& leadBytes)
-{
-    std::string result;
-    size_t from = 0;
-    size_t at = 0;
-    while (at + pattern.size() <= text.size()) {
-        if (text.substr(at, pattern.size()) != pattern) {
-            ++at;
-            continue;
-        }
-        size_t leadRun = 0;
-        while (at - leadRun > from && leadBytes.test(static_cast<unsigned char>(text[at - leadRun - 1])))
-            ++leadRun;
-        if (leadRun % 2 == 1) {
-            ++at;
-            continue;
-        }
-        result.append(text.substr(from, at - from));
-        result.append(replacement);
-        at += pattern.size();
-        from = at;
-    }
-    result.append(text.substr(from));
-    return result;
-}
-
-std::string RewrittenByTheRules(std::string_view line, const TLeadByteSet& leadBytes)
-{
-    static const std::string_view rules[5][2] = {{"  ", " "}, {"  ", " "}, {"# ", ";"}, {"#", ";"}, {";/", "/"}};
-    std::string text = JoinPieces(SplitIntoPieces(line));
-    for (const auto& rule : rules)
-        text = JoinPieces(SplitIntoPieces(ReplaceEvery(text, rule[0], rule[1], leadBytes)));
-    return text;
-}
 
 // Every kernel the processor has on the same line with an LF behind it, twice, so that it
 // starts at two places of a chunk, handed over in two ranges split at split, so that the line's
@@ -152,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     line = line.substr(0, line.find_first_of("\r\n"));
     SetLeadBytes(kLeadByteSets[setIndex]);
 
-    const std::string expected = RewrittenByTheRules(line, kLeadByteSets[setIndex]);
+    const std::string expected = RewrittenLiterally(std::string(line));
     CurrentLine.assign(line);
     RewriteLine();
     if (CurrentLine != expected) {

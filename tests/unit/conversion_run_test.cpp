@@ -5,11 +5,11 @@
 
 #include "conversion/conversion_run.h"
 #include "conversion/conversion_state.h"
-#include "literal_rules.h"
 #include "platform/exceptions/exceptions.h"
 #include "platform/files/io_error.h"
 #include "platform/files/system_file.h"
 #include "test_support.h"
+#include "tests/support/literal_rules.h"
 
 #include <gtest/gtest.h>
 
