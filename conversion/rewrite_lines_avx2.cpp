@@ -122,7 +122,7 @@ ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunksAvx2(const char* begin, const char
     if (!BlockCarryOf(lineCarry, carry))
         return done;
     const __m256i rows =
-        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(tables.NibbleRows)));
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.NibbleRows)));
     const __m256i highBits = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0,
                                               0, 1, 2, 4, 8, 16, 32, 64, -128);
     TChunk chunk = ChunkAt(begin, 0, size, tables, rows, highBits, carry.SecondByte);

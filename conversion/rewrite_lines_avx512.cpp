@@ -119,8 +119,8 @@ ZAMENA_AVX512_KERNEL TBlockRewrite RewriteChunksAvx512(const char* begin, const 
     TCarry carry;
     if (!BlockCarryOf(lineCarry, carry))
         return done;
-    const __m512i leadLow = _mm512_load_si512(tables.High);
-    const __m512i leadHigh = _mm512_load_si512(tables.High + 64);
+    const __m512i leadLow = _mm512_loadu_si512(tables.High);
+    const __m512i leadHigh = _mm512_loadu_si512(tables.High + 64);
     TChunk chunk = ChunkAt(begin, 0, size, tables, leadLow, leadHigh, carry.SecondByte);
     const __m512i semicolons = _mm512_set1_epi8(';');
     const __m512i carriageReturns = _mm512_set1_epi8('\r');
