@@ -9,7 +9,11 @@
 // except the first of a run right after a "#"; a "#" becomes ";"; a ";" or "#" is dropped where
 // the next byte kept after it is a "/" (for a ";" that is the next byte; a "#" eats the spaces of
 // a run of at most four, so the "/" may stand up to five bytes on). Lines end at LF; the CR of a
-// CR LF is not kept.
+// CR LF is not kept. A space, "#", ";" or "/" that is the second byte of a double-byte character
+// is none of these: after a run of k lead bytes (counted from the last byte that is not one) the
+// next byte is a second byte exactly when k is odd, a lead byte in second place included.
+
+#include "rewrite_kernel.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,15 +24,57 @@ namespace BlockRules {
 using TMask = std::uint64_t;
 
 constexpr size_t kChunk = 64;
-// A chunk writes at most four bytes per input byte (an LF becomes "\r\n\r\n"), and a store of
-// packed bytes may write a whole chunk's width wherever it starts.
-constexpr size_t kRoomPerChunk = 4 * kChunk + kChunk;
+// The room a chunk needs (kKernelRoom is stated for chunks of this size).
+constexpr size_t kRoomPerChunk = kKernelRoom;
+static_assert(kRoomPerChunk == 4 * kChunk + kChunk);
 
 // Bit i of each mask stands for byte i of a chunk.
 struct TChunkMasks {
     TMask LineFeed, Return, Space, Hash, Semicolon, Slash;
-    TMask Left;  // NUL, byte 26, bytes past the end and, when so asked, bytes above 127
+    TMask Left;        // NUL, byte 26 and bytes past the end
+    TMask Lead;        // lead bytes, wherever they stand
+    TMask SecondHash;  // the "#" that are second bytes, which the kernel must not make ";"
+    TMask SecondOut;   // 1 where the byte after the chunk is a second byte
 };
+
+// Which bytes above 127 are lead bytes (no code page has one below), as the kernels look them up:
+// High[b - 128] is 0x80 for a lead byte b; bit h - 8 of NibbleRows[b % 16] is set for the lead
+// byte b of high nibble h.
+struct TLeadByteTables {
+    bool Any = false;
+    alignas(64) unsigned char High[128] = {};
+    alignas(16) unsigned char NibbleRows[16] = {};
+};
+
+// The second bytes of a chunk, taken out of the masks of the rule bytes. In each run of lead
+// bytes the first bytes of characters stand at every other place from its start (from its second
+// byte where the run goes on from a first byte before the chunk). An addition per run clears the
+// runs begun at an even place; second says whether bit 0 is a second byte, and then whether the
+// byte after the chunk is.
+inline void TakeOutSecondBytes(TChunkMasks& masks, TMask& second)
+{
+    constexpr TMask kEven = 0x5555555555555555;
+    const TMask lead = masks.Lead;
+    const TMask evenStarts = lead & ~(lead << 1) & kEven & ~second;
+    const TMask runsBegunEven = lead & ~(lead + evenStarts);
+    const TMask firsts = (runsBegunEven & kEven) | (lead & ~runsBegunEven & ~kEven);
+    const TMask seconds = (firsts << 1) | second;
+    second = firsts >> 63;
+    masks.SecondOut = second;
+    masks.SecondHash = masks.Hash & seconds;
+    masks.Space &= ~seconds;
+    masks.Hash &= ~seconds;
+    masks.Semicolon &= ~seconds;
+    masks.Slash &= ~seconds;
+}
+
+// The first five bytes of the next chunk that the rules of this one cannot look at: bytes past
+// the end (yet unknown) and a lone CR, which the line reader drops, joining the bytes around it.
+// NUL and byte 26 end the text, as a line end would, and need not stop the chunk.
+inline TMask LookAheadUnknown(const TChunkMasks& next)
+{
+    return (next.Left | (next.Return & ~(next.LineFeed >> 1))) & 0x1F;
+}
 
 // Bit i set where bit i + 1 of this chunk and the next is set.
 inline TMask FollowedBy(TMask here, TMask next) { return (here >> 1) | (next << 63); }
@@ -45,7 +91,46 @@ struct TCarry {
     TMask Space = 0;
     TMask Hash = 0;
     unsigned char RunCarry[4] = {0, 0, 0, 0};
+    TMask SecondByte = 0;  // the lead-byte parity into the next chunk to be classified
 };
+
+// The chunks' carry for a line carry that the masks can state: none with a ";" or CR whose fate
+// the next bytes decide, nor within a line cut at a NUL.
+inline bool BlockCarryOf(const TLineCarry& line, TCarry& carry)
+{
+    if (line.PendingSemicolon || line.PendingReturn || line.SkippingToLineEnd)
+        return false;
+    carry = TCarry{};
+    carry.LineFeed = line.LineHasText ? 0 : TMask{1} << 63;
+    carry.Space = line.SpaceRun ? TMask{1} << 63 : 0;
+    carry.Hash = line.HashBefore ? TMask{1} << 63 : 0;
+    if (line.SpaceRun)  // the next space has place SpaceRun in its run: kept where that is 0 mod 4
+        carry.RunCarry[(4 - line.SpaceRun % 4) % 4] = 1;
+    carry.SecondByte = line.SecondByteNext ? 1 : 0;
+    return true;
+}
+
+// The line carry after a chunk whose bytes are all settled (the next chunk's first five bytes
+// known), from the chunks' carry after it and the lead-byte parity out of it.
+inline TLineCarry LineCarryOf(const TCarry& carry, TMask secondOut)
+{
+    constexpr TMask kLast = TMask{1} << 63;
+    if (carry.LineFeed & kLast)
+        return LineStartCarry();
+    TLineCarry line;
+    line.LineStarted = true;
+    // A CR last is the CR of a CR LF, the LF next; the line has text unless an LF came before it.
+    line.LineHasText = !((carry.Return & kLast) && (carry.LineFeed & (kLast >> 1)));
+    line.SecondByteNext = secondOut != 0;
+    if (carry.Space & kLast) {
+        for (int place = 0; place < 4; ++place) {
+            if (carry.RunCarry[place])
+                line.SpaceRun = static_cast<unsigned char>((4 - place) % 4 == 0 ? 4 : (4 - place) % 4);
+        }
+    }
+    line.HashBefore = (carry.Hash & kLast) != 0;
+    return line;
+}
 
 // The spaces that stay: in each run, those whose place in it is a multiple of four, less the
 // first where a "#" stands before the run. Adding a run's first bit to the space mask clears the
@@ -106,14 +191,6 @@ inline TChunkRules ApplyRules(const TChunkMasks& chunk, const TChunkMasks& next,
     carry.Space = chunk.Space;
     carry.Hash = chunk.Hash;
     return rules;
-}
-
-// The bytes of output that the text kept after the chunk's last line end makes, to be taken off
-// for the whole lines; lineFeed is not 0.
-inline size_t KeptAfterLastLineEnd(TMask lineFeed, TMask kept)
-{
-    const int lastLineEnd = 63 - __builtin_clzll(lineFeed);
-    return static_cast<size_t>(__builtin_popcountll(kept & ~((TMask{2} << lastLineEnd) - 1)));
 }
 
 }  // namespace BlockRules

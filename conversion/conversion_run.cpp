@@ -2,13 +2,10 @@
 
 #include "conversion_state.h"
 #include "platform/files/io_error.h"
-#include "platform/text/byte_search.h"
-#include "platform/text/lead_bytes.h"
 #include "rewrite_kernel.h"
 #include "rewrite_line.h"
 
 #include <cstddef>
-#include <cstring>
 #include <new>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -37,75 +34,12 @@ void CleanUpperHalves()
 void CleanUpperHalves() {}
 #endif
 
-constexpr char kCR = '\r';
-constexpr char kLF = '\n';
-constexpr char kEndOfInput = 26;
-
-// One line the line-by-line way, if it lies whole in [line, end), ends in LF or CR LF there,
-// holds no lone CR, NUL or byte 26 and fits in room with its line ends: rewritten into out with
-// them. Returns the input bytes it took, 0 when it took none.
-size_t ConvertOneLine(const char* line, const char* end, char* out, size_t room, size_t& written)
-{
-    // The line, a byte after it to read, and two line ends must fit.
-    if (room <= 5)
-        return 0;
-    const char* const limit = static_cast<size_t>(end - line) > room - 5 ? line + (room - 5) : end;
-    const char* const stop = FindFirstOf<kLF, kCR, kEndOfInput, '\0'>(line, limit);
-    size_t lineEnd;
-    if (stop != limit && *stop == kLF)
-        lineEnd = 1;
-    else if (stop + 1 < limit && *stop == kCR && stop[1] == kLF)
-        lineEnd = 2;
-    else
-        return 0;
-    const size_t length = static_cast<size_t>(stop - line);
-    if (length > 0) {
-        std::memcpy(out, line, length);
-        out[length] = '\0';
-        const size_t size = RewriteLineText(out, length);
-        std::memcpy(out + size, "\r\n\r\n", 4);
-        written = size + 4;
-    } else {
-        std::memcpy(out, "\r\n", 2);
-        written = 2;
-    }
-    return length + lineEnd;
-}
-
-// The block kernel that runs, if any, and whether it must leave the lines with bytes above 127
-// to the line-by-line rewrite: it knows nothing of lead bytes, and every code page has its lead
-// bytes above 127 (where one had some below, no block kernel would run).
-struct TBlockKernelUse {
-    TBlockRewrite (*Kernel)(const char* begin, const char* end, char* out, size_t room, bool highBytesLeft);
-    bool HighBytesLeft;
-};
-
-TBlockKernelUse BlockKernelUse()
-{
-#if ZAMENA_BLOCK_KERNEL
-    const TLeadByteSet& leadBytes = LeadBytes();
-    if ((leadBytes << 128).any())
-        return {nullptr, false};
-    switch (ChosenRewriteKernel()) {
-    case TRewriteKernel::Avx512:
-        return {RewriteLinesAvx512, leadBytes.any()};
-    case TRewriteKernel::Avx2:
-        return {RewriteLinesAvx2, leadBytes.any()};
-    case TRewriteKernel::LineByLine:
-        break;
-    }
-#endif
-    return {nullptr, false};
-}
-
-// The direct route, for the lines that lie whole in a regular file's read-ahead, end in LF or
-// CR LF there and hold no lone CR, NUL or byte 26: as many of them as the output's room takes
-// are rewritten where they are gathered for the output, with their line ends, with no call per
-// line where the block kernel runs; the bytes that come out, and the whole blocks handed over,
-// are the same as by the record's operations. False, with nothing consumed, when the first line
-// is not one of them (it crosses the end of the read-ahead, say); the record's operations
-// convert it.
-bool ConvertLinesDirectly()
+// The direct route, for a regular file's read-ahead: one kernel call per pass takes as much of
+// it as the output's room allows, straight into the output's gather area, a line that goes on
+// past the read-ahead's end included (carry holds where it stands); the bytes that come out, and
+// the whole blocks handed over, are the same as by the record's operations. False, with nothing
+// done, where the files offer no direct access; the record's operations convert a line then.
+bool ConvertLinesDirectly(TLineCarry& carry)
 {
     const char* begin = nullptr;
     const char* end = nullptr;
@@ -114,30 +48,21 @@ bool ConvertLinesDirectly()
     char* const out = DirectOutput(TargetText);
     if (!out)
         return false;
-    const TBlockKernelUse blockKernel = BlockKernelUse();
-    const char* line = begin;
-    size_t written = 0;
-    for (;;) {
-        if (blockKernel.Kernel) {
-            const TBlockRewrite block =
-                blockKernel.Kernel(line, end, out + written, kDirectOutputRoom - written, blockKernel.HighBytesLeft);
-            line += block.Read;
-            written += block.Written;
-        }
-        // The line the block kernel stopped at (a byte above 127, the room running short), or
-        // without it every line.
-        size_t lineWritten = 0;
-        const size_t read = ConvertOneLine(line, end, out + written, kDirectOutputRoom - written, lineWritten);
-        if (read == 0)
-            break;
-        line += read;
-        written += lineWritten;
-    }
-    if (line == begin)
-        return false;
-    TakeDirectInput(SourceText, static_cast<size_t>(line - begin));
-    AddDirectOutput(TargetText, written);
+    const TBlockRewrite pass = ChosenRewriteKernelFunction()(begin, end, out, kDirectOutputRoom, carry);
+    TakeDirectInput(SourceText, pass.Read);
+    AddDirectOutput(TargetText, pass.Written);
     return true;
+}
+
+// The line ends of a line that the input's end closes while the direct route is in it.
+void FinishLineDirectly(TLineCarry& carry)
+{
+    if (!carry.LineStarted)
+        return;
+    if (char* const out = DirectOutput(TargetText)) {
+        AddDirectOutput(TargetText, FinishLine(carry, out));
+        CheckIoError();
+    }
 }
 
 // Whether the input has ended, as AtEndOfInput says, without a call while the read-ahead
@@ -147,7 +72,7 @@ bool AtEnd()
     const char* begin = nullptr;
     const char* end = nullptr;
     if (DirectInput(SourceText, begin, end) && begin != end)
-        return *begin == kEndOfInput;
+        return *begin == RuleBytes::kEndOfInput;
     const bool atEnd = AtEndOfInput(SourceText);
     CheckIoError();
     return atEnd;
@@ -155,9 +80,13 @@ bool AtEnd()
 
 void ConvertLines()
 {
+    // The first line is open before a byte of it is read: an empty input still makes one line.
+    TLineCarry carry;
+    bool direct = false;
     for (;;) {
         CleanUpperHalves();
-        if (ConvertLinesDirectly()) {
+        if (ConvertLinesDirectly(carry)) {
+            direct = true;
             CheckIoError();
         } else {
             ReadLineText(SourceText, CurrentLine);
@@ -168,8 +97,11 @@ void ConvertLines()
             WriteLineText(TargetText, CurrentLine);
             WriteLineEnd(TargetText);
             CheckIoError();
+            carry = LineStartCarry();
         }
         if (AtEnd()) {
+            if (direct)
+                FinishLineDirectly(carry);
             EndDirectOutput(TargetText);
             return;
         }

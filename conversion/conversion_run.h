@@ -5,9 +5,10 @@
 // "+" appended, created or emptied without a question. It asks and reports nothing itself:
 // the first failure leaves as an exception (EInOutError for a file) for the caller to show.
 // Closing the window after a successful run is the caller's business. Between two regular
-// files most lines take a direct route, rewritten from the input's read-ahead straight into the
-// output's gathered blocks; the bytes written, and what a failure leaves, are the same as line
-// by line through the two records.
+// files the lines take a direct route, rewritten from the input's read-ahead straight into the
+// output's gathered blocks, a line longer than the read-ahead in pieces with its carry; the bytes
+// written are the same as line by line through the two records, and a failure leaves whole
+// blocks as there, but of a line that a failed read cuts short its first pieces' output too.
 
 // Runs the conversion of ChosenFileName to completion, or throws. A failed run closes the files
 // it opened without writing the bytes still waiting in the output buffer, so the output holds

@@ -4,8 +4,8 @@
 // compares and their sign bits, the rules are the same logic on them (block_rules.h), and the
 // kept bytes and LFs of a chunk are packed eight bytes at a time with a byte shuffle from a table
 // of the 256 ways to keep bytes of eight. The lines are then copied out of the packed bytes one
-// at a time, each with its line end. Lines it does not cover are left to the caller, as by the
-// AVX-512 kernel.
+// at a time, each with its line end. Lead bytes are looked up by their two halves with two byte
+// shuffles. What it does not cover is left to the caller, as by the AVX-512 kernel.
 
 #if ZAMENA_BLOCK_KERNEL
 
@@ -35,7 +35,24 @@ ZAMENA_AVX2_KERNEL inline TMask MatchMask(__m256i low, __m256i high, char byte)
     return lowBits | TMask{highBits} << 32;
 }
 
-ZAMENA_AVX2_KERNEL inline TChunk ChunkAt(const char* begin, size_t at, size_t size, bool highBytesLeft)
+// Bit i set where byte i of the two halves is a lead byte: the row of its low four bits holds
+// one bit per high four bits from 8 to 15, and the bit of its high four bits must be in it.
+ZAMENA_AVX2_KERNEL inline std::uint32_t LeadBits(__m256i bytes, __m256i rows, __m256i highBits)
+{
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i row = _mm256_shuffle_epi8(rows, _mm256_and_si256(bytes, nibble));
+    const __m256i bit = _mm256_shuffle_epi8(highBits, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble));
+    const __m256i none = _mm256_cmpeq_epi8(_mm256_and_si256(row, bit), _mm256_setzero_si256());
+    return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(none));
+}
+
+ZAMENA_AVX2_KERNEL inline TMask LeadMask(__m256i low, __m256i high, __m256i rows, __m256i highBits)
+{
+    return LeadBits(low, rows, highBits) | TMask{LeadBits(high, rows, highBits)} << 32;
+}
+
+ZAMENA_AVX2_KERNEL inline TChunk ChunkAt(const char* begin, size_t at, size_t size, const TLeadByteTables& tables,
+                                         __m256i rows, __m256i highBits, TMask& second)
 {
     TChunk chunk;
     TMask valid = ~TMask{0};
@@ -59,11 +76,9 @@ ZAMENA_AVX2_KERNEL inline TChunk ChunkAt(const char* begin, size_t at, size_t si
     masks.Semicolon = MatchMask(chunk.Low, chunk.High, ';');
     masks.Slash = MatchMask(chunk.Low, chunk.High, '/');
     TMask left = MatchMask(chunk.Low, chunk.High, '\0') | MatchMask(chunk.Low, chunk.High, 26) | ~valid;
-    if (highBytesLeft) {
-        left |= static_cast<std::uint32_t>(_mm256_movemask_epi8(chunk.Low)) |
-                TMask{static_cast<std::uint32_t>(_mm256_movemask_epi8(chunk.High))} << 32;
-    }
     masks.Left = left;
+    masks.Lead = tables.Any ? LeadMask(chunk.Low, chunk.High, rows, highBits) : 0;
+    TakeOutSecondBytes(masks, second);
     return chunk;
 }
 
@@ -97,30 +112,41 @@ ZAMENA_AVX2_KERNEL inline void CopyChunkWidth(char* to, const char* from)
 
 }  // namespace
 
-ZAMENA_AVX2_KERNEL TBlockRewrite RewriteLinesAvx2(const char* begin, const char* end, char* out, size_t room,
-                                                  bool highBytesLeft)
+ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunksAvx2(const char* begin, const char* end, char* out, size_t room,
+                                                   TLineCarry& lineCarry, const TLeadByteTables& tables)
 {
     const size_t size = static_cast<size_t>(end - begin);
     TBlockRewrite done{0, 0};
     size_t written = 0;
     TCarry carry;
-    TChunk chunk = ChunkAt(begin, 0, size, highBytesLeft);
+    if (!BlockCarryOf(lineCarry, carry))
+        return done;
+    const __m256i rows =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.NibbleRows)));
+    const __m256i highBits = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0,
+                                              0, 1, 2, 4, 8, 16, 32, 64, -128);
+    TChunk chunk = ChunkAt(begin, 0, size, tables, rows, highBits, carry.SecondByte);
     const __m256i hashes = _mm256_set1_epi8('#');
     const __m256i semicolons = _mm256_set1_epi8(';');
     std::uint32_t lineEnds;
-    std::memcpy(&lineEnds, "\r\n\r\n", 4);
+    std::memcpy(&lineEnds, RuleBytes::kLineEnds, 4);
+    TCarry settled = carry;  // after the last chunk written whole
+    TMask settledSecond = 0;
+    bool endedAtLineEnd = false;
     alignas(32) char text[kChunk];
     alignas(32) char packed[2 * kChunk];  // a chunk's width more than it fills, for the copies
     for (size_t at = 0;; at += kChunk) {
         if (room - written < kRoomPerChunk)
             break;
-        const TChunk next = ChunkAt(begin, at + kChunk, size, highBytesLeft);
+        const TChunk next = ChunkAt(begin, at + kChunk, size, tables, rows, highBits, carry.SecondByte);
         const TMask lineFeed = chunk.Masks.LineFeed;
         const TChunkRules rules = ApplyRules(chunk.Masks, next.Masks, carry);
         _mm256_store_si256(reinterpret_cast<__m256i*>(text),
                            _mm256_blendv_epi8(chunk.Low, semicolons, _mm256_cmpeq_epi8(chunk.Low, hashes)));
         _mm256_store_si256(reinterpret_cast<__m256i*>(text + 32),
                            _mm256_blendv_epi8(chunk.High, semicolons, _mm256_cmpeq_epi8(chunk.High, hashes)));
+        for (TMask secondHash = chunk.Masks.SecondHash; secondHash; secondHash &= secondHash - 1)
+            text[__builtin_ctzll(secondHash)] = '#';  // a second byte stays as it is
         // The kept bytes with the LFs among them, packed.
         const TMask pack = rules.Kept | lineFeed;
         size_t packedCount = 0;
@@ -132,6 +158,7 @@ ZAMENA_AVX2_KERNEL TBlockRewrite RewriteLinesAvx2(const char* begin, const char*
             packedCount += static_cast<size_t>(__builtin_popcount(keep));
         }
         // Each line that ends here, up to the first byte left to the caller, then its line end.
+        const bool unsettled = (rules.Left | LookAheadUnknown(next.Masks)) != 0;
         TMask ends = rules.Left ? lineFeed & ((TMask{1} << __builtin_ctzll(rules.Left)) - 1) : lineFeed;
         size_t from = 0;  // in the packed bytes
         while (ends) {
@@ -144,13 +171,20 @@ ZAMENA_AVX2_KERNEL TBlockRewrite RewriteLinesAvx2(const char* begin, const char*
             from = lineFeedAt + 1;
             ends &= ends - 1;
             done = {at + static_cast<size_t>(lineEnd) + 1, written};
+            endedAtLineEnd = true;
         }
-        if (rules.Left)
+        if (unsettled)
             break;
         CopyChunkWidth(out + written, packed + from);
         written += packedCount - from;
+        done = {at + kChunk, written};
+        endedAtLineEnd = false;
+        settled = carry;
+        settledSecond = chunk.Masks.SecondOut;
         chunk = next;
     }
+    if (done.Read > 0)
+        lineCarry = endedAtLineEnd ? LineStartCarry() : LineCarryOf(settled, settledSecond);
     return done;
 }
 

@@ -5,8 +5,8 @@
 // The block kernel on AVX-512 VBMI and VBMI2: 64 input bytes at a time become bit masks (line
 // ends, spaces, "#", ";", "/", bytes it leaves to the line-by-line rewrite), the rules are logic
 // on those masks (block_rules.h), and the kept bytes with their line ends are packed with the
-// byte-compress instruction. It works out nothing of lead bytes: a line that holds a byte above
-// 127 while lead bytes are set, and every other line it does not cover, is left to the caller.
+// byte-compress instruction. Lead bytes are looked up with a two-table byte permutation; a line
+// with a lone CR, a NUL or a byte 26, and the last bytes of the range, are left to the caller.
 
 #if ZAMENA_BLOCK_KERNEL
 
@@ -25,7 +25,8 @@ struct TChunk {
     TChunkMasks Masks;
 };
 
-ZAMENA_AVX512_KERNEL inline TChunk ChunkAt(const char* begin, size_t at, size_t size, bool highBytesLeft)
+ZAMENA_AVX512_KERNEL inline TChunk ChunkAt(const char* begin, size_t at, size_t size, const TLeadByteTables& tables,
+                                           __m512i leadLow, __m512i leadHigh, TMask& second)
 {
     TChunk chunk;
     TMask valid = ~TMask{0};
@@ -48,21 +49,20 @@ ZAMENA_AVX512_KERNEL inline TChunk ChunkAt(const char* begin, size_t at, size_t 
     masks.Slash = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('/'));
     TMask left = _mm512_cmpeq_epi8_mask(bytes, _mm512_setzero_si512()) |
                  _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(26)) | ~valid;
-    if (highBytesLeft)
-        left |= _mm512_movepi8_mask(bytes);
     masks.Left = left;
+    // The table entry of a byte's low seven bits has its top bit where the byte above 127 is a lead byte.
+    masks.Lead = tables.Any ? _mm512_test_epi8_mask(_mm512_permutex2var_epi8(leadLow, bytes, leadHigh), bytes) : 0;
+    TakeOutSecondBytes(masks, second);
     return chunk;
 }
 
-// The lines of a chunk that holds a byte left to the caller, one packed store and one line end
-// store each, up to the line that holds it. Returns how far the whole lines went.
-ZAMENA_AVX512_KERNEL inline TBlockRewrite WriteLinesBefore(TMask left, TMask lineFeed, TMask emptyLine, TMask kept,
-                                                           __m512i text, size_t at, char* out, size_t written,
-                                                           TBlockRewrite done)
+// The lines of a chunk that ends at ends, one packed store and one line end store each: those
+// before a byte left to the caller or the chunk's unsettled end. Returns how far they went.
+ZAMENA_AVX512_KERNEL inline TBlockRewrite WriteLinesBefore(TMask ends, TMask emptyLine, TMask kept, __m512i text,
+                                                           size_t at, char* out, size_t written, TBlockRewrite done)
 {
     std::uint32_t lineEnds;
-    std::memcpy(&lineEnds, "\r\n\r\n", 4);
-    TMask ends = lineFeed & ((TMask{1} << __builtin_ctzll(left)) - 1);
+    std::memcpy(&lineEnds, RuleBytes::kLineEnds, 4);
     TMask from = ~TMask{0};  // the bits of the line going on in this chunk
     while (ends) {
         const int lineEnd = __builtin_ctzll(ends);
@@ -110,14 +110,18 @@ constexpr TSlotIndexes kSlotIndexes = MakeSlotIndexes();
 // LF again), and one byte-compress per sixteen input bytes keeps the slots that are used. Each
 // input byte carries in a code which of its slots are used, spread to the slots with the same
 // permutation as the bytes.
-ZAMENA_AVX512_KERNEL TBlockRewrite RewriteLinesAvx512(const char* begin, const char* end, char* out, size_t room,
-                                                      bool highBytesLeft)
+ZAMENA_AVX512_KERNEL TBlockRewrite RewriteChunksAvx512(const char* begin, const char* end, char* out, size_t room,
+                                                       TLineCarry& lineCarry, const TLeadByteTables& tables)
 {
     const size_t size = static_cast<size_t>(end - begin);
     TBlockRewrite done{0, 0};
     size_t written = 0;
     TCarry carry;
-    TChunk chunk = ChunkAt(begin, 0, size, highBytesLeft);
+    if (!BlockCarryOf(lineCarry, carry))
+        return done;
+    const __m512i leadLow = _mm512_loadu_si512(tables.High);
+    const __m512i leadHigh = _mm512_loadu_si512(tables.High + 64);
+    TChunk chunk = ChunkAt(begin, 0, size, tables, leadLow, leadHigh, carry.SecondByte);
     const __m512i semicolons = _mm512_set1_epi8(';');
     const __m512i carriageReturns = _mm512_set1_epi8('\r');
     const __m512i lineEndBytes = _mm512_set1_epi16(static_cast<short>('\n' | '\r' << 8));
@@ -128,19 +132,26 @@ ZAMENA_AVX512_KERNEL TBlockRewrite RewriteLinesAvx512(const char* begin, const c
         byteSlots[quarter] = _mm512_load_si512(kSlotIndexes.Bytes[quarter]);
         codeSlots[quarter] = _mm512_load_si512(kSlotIndexes.Codes[quarter]);
     }
+    TCarry settled = carry;  // after the last chunk written whole
+    TMask settledSecond = 0;
     for (size_t at = 0;; at += kChunk) {
         if (room - written < kRoomPerChunk)
             break;
-        const TChunk next = ChunkAt(begin, at + kChunk, size, highBytesLeft);
+        const TChunk next = ChunkAt(begin, at + kChunk, size, tables, leadLow, leadHigh, carry.SecondByte);
         const TMask lineFeed = chunk.Masks.LineFeed;
         const TMask hash = chunk.Masks.Hash;
         const TChunkRules rules = ApplyRules(chunk.Masks, next.Masks, carry);
         const TMask left = rules.Left;
         const TMask emptyLine = rules.EmptyLine;
         const TMask kept = rules.Kept;
-        if (left) {
+        if (left | LookAheadUnknown(next.Masks)) {
+            // The lines up to the first byte left, or all but the unsettled last one.
             const __m512i text = _mm512_mask_mov_epi8(chunk.Bytes, hash, semicolons);
-            return WriteLinesBefore(left, lineFeed, emptyLine, kept, text, at, out, written, done);
+            const TMask ends = left ? lineFeed & ((TMask{1} << __builtin_ctzll(left)) - 1) : lineFeed;
+            if (!ends)
+                break;
+            lineCarry = LineStartCarry();
+            return WriteLinesBefore(ends, emptyLine, kept, text, at, out, written, done);
         }
         const __m512i text =
             _mm512_mask_mov_epi8(_mm512_mask_mov_epi8(chunk.Bytes, hash, semicolons), lineFeed, carriageReturns);
@@ -155,11 +166,13 @@ ZAMENA_AVX512_KERNEL TBlockRewrite RewriteLinesAvx512(const char* begin, const c
             _mm512_storeu_si512(out + written, _mm512_maskz_compress_epi8(used, bytes));
             written += static_cast<size_t>(__builtin_popcountll(used));
         }
-        if (lineFeed)  // after the chunk's last line end only its kept text bytes were written
-            done = {at + 64 - static_cast<size_t>(__builtin_clzll(lineFeed)),
-                    written - KeptAfterLastLineEnd(lineFeed, kept)};
+        done = {at + kChunk, written};
+        settled = carry;
+        settledSecond = chunk.Masks.SecondOut;
         chunk = next;
     }
+    if (done.Read > 0)
+        lineCarry = LineCarryOf(settled, settledSecond);
     return done;
 }
 

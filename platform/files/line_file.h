@@ -70,12 +70,12 @@ void CloseLineFile(TLineFile& file);
 // in favour of the failure it is already reporting; PendingIoError is not touched.
 int AbandonLineFile(TLineFile& file);
 
-// Direct access, for a run that converts the lines lying whole in a regular file's read-ahead
-// straight into the output's gather area, with no copy and no call per line. Whichever way a
-// byte goes, the record's accounting holds: an unread input byte is either in the record's
-// buffer or in the read-ahead, a waiting output byte (past the last whole 128-byte block of the
-// output) either in the record's buffer or behind the gathered blocks, and only whole blocks are
-// handed over; so a failure leaves on disk exactly what the record's own operations would.
+// Direct access, for a run that converts what lies in a regular file's read-ahead straight into
+// the output's gather area, with no copy and no call per line. Whichever way a byte goes, the
+// record's accounting holds: an unread input byte is either in the record's buffer or in the
+// read-ahead, a waiting output byte (past the last whole 128-byte block of the output) either in
+// the record's buffer or behind the gathered blocks, and only whole blocks are handed over; so a
+// failure leaves on disk whole blocks of what was handed over, as the record's operations do.
 // A file without direct access (a named pipe or device, standard output) has only those;
 // standard input has it whatever is behind it.
 constexpr size_t kDirectOutputRoom = 16 * 1024;

@@ -3,8 +3,10 @@
 // kernel the processor has; once as standard input, which takes the direct route as well, from a
 // read-ahead that every use begins anew; and once by the line file's own operations alone, line
 // by line, as the run converts the lines that the direct route leaves to them. All outputs must be
-// the same bytes. The line reader and RewriteLine have targets of their own against plain
-// references; this one holds the routes to each other. Files live on /dev/shm, where writing them
+// the same bytes, and where the input has no byte 26 the same as the rules applied literally. The
+// line reader and RewriteLine have targets of their own against plain references; this one holds
+// the routes to each other, under one of three lead-byte sets (none, the Japanese double-byte
+// ranges, the Chinese range) chosen by the first byte. Files live on /dev/shm, where writing them
 // costs no disk.
 
 #include "conversion/conversion_run.h"
@@ -15,6 +17,8 @@
 #include "platform/exceptions/exceptions.h"
 #include "platform/files/io_error.h"
 #include "platform/files/line_file.h"
+#include "platform/text/lead_bytes.h"
+#include "tests/support/literal_rules.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +55,16 @@ std::string ReadWhole(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+TLeadByteSet Range(unsigned first, unsigned last)
+{
+    TLeadByteSet set;
+    for (unsigned byte = first; byte <= last; ++byte)
+        set.set(byte);
+    return set;
+}
+
+const TLeadByteSet kLeadByteSets[] = {{}, Range(0x81, 0x9F) | Range(0xE0, 0xFC), Range(0x81, 0xFE)};
 
 std::string Converted(const std::string& chosen, const std::string& output)
 {
@@ -119,9 +133,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
+    SetLeadBytes(kLeadByteSets[size > 0 ? data[0] % 3 : 0]);
     WriteWhole(gFolder + "/in", input);
     WriteWhole(gFolder + "/stdin", input);
     const std::string lineByLine = ConvertedLineByLine(gFolder + "/in", gFolder + "/in+");
+    // The reference knows no byte 26, which ends the input.
+    if (input.find('\x1A') == std::string_view::npos && lineByLine != ConvertedLiterally(std::string(input))) {
+        std::fprintf(stderr, "line by line differs from the rules on input %s\n  line by line %s\n  the rules    %s\n",
+                     Escaped(std::string(input)).c_str(), Escaped(lineByLine).c_str(),
+                     Escaped(ConvertedLiterally(std::string(input))).c_str());
+        std::abort();
+    }
     // Standard input is converted into "+" in the current folder: the scratch folder, for this run.
     if (chdir(gFolder.c_str()) != 0)
         Stop("cannot enter the scratch folder");

@@ -2,18 +2,17 @@
 // (the line reader hands over none), under one of
 // three lead-byte sets (none, the Japanese double-byte ranges, the wide Chinese and Korean range)
 // chosen by the first byte of the fuzz data. The result must be what the five rules give when
-// applied literally: a string list and a replace-all of its own, written here plainly and apart
-// from the program's. The block kernels the processor has must give the same for the line, or
-// leave it to the line-by-line rewrite where they are meant to. It does not cover running out of
-// memory.
+// applied literally: the string list and replace-all of the tests' reference, written plainly and
+// apart from the program's. Every kernel the processor has must give the same for the line, also when
+// it comes in two ranges. It does not cover running out of memory.
 
 #include "conversion/conversion_state.h"
 #include "conversion/rewrite_kernel.h"
 #include "conversion/rewrite_line.h"
 #include "escaped_bytes.h"
 #include "platform/text/lead_bytes.h"
+#include "tests/support/literal_rules.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -40,107 +39,39 @@ const TLeadByteSet kLeadByteSets[] = {
 };
 constexpr size_t kLeadByteSetCount = sizeof kLeadByteSets / sizeof kLeadByteSets[0];
 
-// The pieces of a text as a string list takes it: split at CR LF, at any other CR and at any
-// other LF; a line end at the very end starts no further piece; the first NUL ends the text.
-std::vector<std::string> SplitIntoPieces(std::string_view text)
+// Every kernel the processor has on the same line with an LF behind it, twice, so that it
+// starts at two places of a chunk, handed over in two ranges split at split, so that the line's
+// carry goes from one call to the next wherever it falls: each must write the rules' result with
+// "\r\n" for each line and take all of it. A byte 26 ends the input, which a kernel stops at.
+void CheckKernels(std::string_view line, const std::string& expected, size_t split)
 {
-    std::vector<std::string> pieces;
-    size_t at = 0;
-    while (at < text.size() && text[at] != '\0') {
-        std::string piece;
-        while (at < text.size() && text[at] != '\0' && text[at] != '\r' && text[at] != '\n')
-            piece += text[at++];
-        pieces.push_back(piece);
-        if (at < text.size() && text[at] == '\r')
-            ++at;
-        if (at < text.size() && text[at] == '\n')
-            ++at;
-    }
-    return pieces;
-}
-
-// The text a string list gives back: every piece followed by CR LF.
-std::string JoinPieces(const std::vector<std::string>& pieces)
-{
-    std::string text;
-    for (const std::string& piece : pieces)
-        text += piece + "\r\n";
-    return text;
-}
-
-// Every occurrence of pattern, from left to right and without overlap, replaced. With lead
-// bytes, an occurrence is passed over when the bytes before it, back to where the search
-// started, end in an odd number of lead bytes: it would begin on the second byte of a character.
-std::string ReplaceEvery(std::string_view text, std::string_view pattern, std::string_view replacement,
-                         const TLeadByteSet& leadBytes)
-{
-    std::string result;
-    size_t from = 0;
-    size_t at = 0;
-    while (at + pattern.size() <= text.size()) {
-        if (text.substr(at, pattern.size()) != pattern) {
-            ++at;
-            continue;
-        }
-        size_t leadRun = 0;
-        while (at - leadRun > from && leadBytes.test(static_cast<unsigned char>(text[at - leadRun - 1])))
-            ++leadRun;
-        if (leadRun % 2 == 1) {
-            ++at;
-            continue;
-        }
-        result.append(text.substr(from, at - from));
-        result.append(replacement);
-        at += pattern.size();
-        from = at;
-    }
-    result.append(text.substr(from));
-    return result;
-}
-
-std::string RewrittenByTheRules(std::string_view line, const TLeadByteSet& leadBytes)
-{
-    static const std::string_view rules[5][2] = {{"  ", " "}, {"  ", " "}, {"# ", ";"}, {"#", ";"}, {";/", "/"}};
-    std::string text = JoinPieces(SplitIntoPieces(line));
-    for (const auto& rule : rules)
-        text = JoinPieces(SplitIntoPieces(ReplaceEvery(text, rule[0], rule[1], leadBytes)));
-    return text;
-}
-
-// The block kernels on the same line with an LF behind it, twice, so that it starts at two
-// places of a chunk: each must write the rules' result with "\r\n" for each line, or leave the
-// line to the caller where it holds a NUL, a byte 26, or a byte above 127 while lead bytes are set.
-void CheckBlockKernels(std::string_view line, const TLeadByteSet& leadBytes, const std::string& expected)
-{
+    if (line.find('\x1A') != std::string_view::npos)
+        return;
+    std::vector<std::pair<TRewriteKernel, TRewriteKernelFunction>> kernels = {
+        {TRewriteKernel::LineByLine, RewriteLinesByLine}};
 #if ZAMENA_BLOCK_KERNEL
-    using TKernel = TBlockRewrite (*)(const char*, const char*, char*, size_t, bool);
-    const std::pair<TRewriteKernel, TKernel> kernels[] = {{TRewriteKernel::Avx2, RewriteLinesAvx2},
-                                                          {TRewriteKernel::Avx512, RewriteLinesAvx512}};
-    const bool left = line.find_first_of(std::string_view("\0\x1A", 2)) != std::string_view::npos ||
-                      (leadBytes.any() && std::any_of(line.begin(), line.end(), [](char byte) { return byte < 0; }));
+    kernels.emplace_back(TRewriteKernel::Avx2, RewriteLinesAvx2);
+    kernels.emplace_back(TRewriteKernel::Avx512, RewriteLinesAvx512);
+#endif
     const std::string input = std::string(line) + "\n" + std::string(line) + "\n";
     const std::string lineOut = expected + "\r\n";
+    split %= input.size() + 1;
     for (const auto& [kernel, rewrite] : kernels) {
         if (!RewriteKernelAvailable(kernel))
             continue;
         std::vector<char> out(8 * input.size() + 1024);
-        const TBlockRewrite done =
-            rewrite(input.data(), input.data() + input.size(), out.data(), out.size(), leadBytes.any());
-        const std::string written(out.data(), done.Written);
-        const bool right =
-            left ? done.Read == 0 && done.Written == 0 : done.Read == input.size() && written == lineOut + lineOut;
-        if (!right) {
-            std::fprintf(stderr, "block kernel %s: line %s (%s)\n  read %zu of %zu, wrote %s\n  expected %s\n",
-                         RewriteKernelName(kernel), Escaped(line).c_str(), left ? "to be left" : "to be rewritten",
-                         done.Read, input.size(), Escaped(written).c_str(), Escaped(lineOut + lineOut).c_str());
+        TLineCarry carry = LineStartCarry();
+        const TBlockRewrite first = rewrite(input.data(), input.data() + split, out.data(), out.size(), carry);
+        const TBlockRewrite second = rewrite(input.data() + split, input.data() + input.size(),
+                                             out.data() + first.Written, out.size() - first.Written, carry);
+        const std::string written(out.data(), first.Written + second.Written);
+        if (first.Read != split || second.Read != input.size() - split || written != lineOut + lineOut) {
+            std::fprintf(stderr, "kernel %s: line %s split at %zu\n  read %zu + %zu of %zu, wrote %s\n  expected %s\n",
+                         RewriteKernelName(kernel), Escaped(line).c_str(), split, first.Read, second.Read, input.size(),
+                         Escaped(written).c_str(), Escaped(lineOut + lineOut).c_str());
             std::abort();
         }
     }
-#else
-    (void)line;
-    (void)leadBytes;
-    (void)expected;
-#endif
 }
 
 }  // namespace
@@ -155,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     line = line.substr(0, line.find_first_of("\r\n"));
     SetLeadBytes(kLeadByteSets[setIndex]);
 
-    const std::string expected = RewrittenByTheRules(line, kLeadByteSets[setIndex]);
+    const std::string expected = RewrittenLiterally(std::string(line));
     CurrentLine.assign(line);
     RewriteLine();
     if (CurrentLine != expected) {
@@ -163,6 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                      Escaped(line).c_str(), Escaped(expected).c_str(), Escaped(CurrentLine).c_str());
         std::abort();
     }
-    CheckBlockKernels(line, kLeadByteSets[setIndex], expected);
+    CheckKernels(line, expected, size > 1 ? data[1] * 7u + size : 0);
     return 0;
 }

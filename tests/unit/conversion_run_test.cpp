@@ -5,11 +5,11 @@
 
 #include "conversion/conversion_run.h"
 #include "conversion/conversion_state.h"
-#include "literal_rules.h"
 #include "platform/exceptions/exceptions.h"
 #include "platform/files/io_error.h"
 #include "platform/files/system_file.h"
 #include "test_support.h"
+#include "tests/support/literal_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -779,6 +779,29 @@ INSTANTIATE_TEST_SUITE_P(Faults, ConversionOnAFailingDisk, testing::Values(
     TFailingDiskCase{"WriteFailsOneBlockIntoIt", "write-fails-at=65664", 10}),
     [](const auto& info) { return info.param.Name; });
 // clang-format on
+
+// A read that fails in a line longer than the read-ahead: the line is never held whole, so the
+// output of its first pieces went out before the failure; what is left is still whole blocks of
+// what an undisturbed run makes.
+TEST(ConversionOnAFailingDiskInALongLine, LeavesWholeBlocksOfTheLinesFirstPieces)
+{
+    TFaultyMount mount({"read-fails-at=200000"});
+    if (!mount.Mounted())
+        GTEST_SKIP() << "needs root and FUSE";
+    TTempFolder folder;
+    std::string line;
+    while (line.size() < 300000)
+        line += "key = /usr/lib;/opt  # note ";
+    const std::string input = "#  first\n" + line + "\n";
+    const std::string expected = ConvertedUndisturbed(folder, input);
+    WriteBytes(mount.Backing("in"), input);
+    EXPECT_EQ(RunConversion(mount / "in"), "I/O error 1117");
+    const std::string partial = ReadBytes(mount.Backing("in+"));
+    EXPECT_EQ(partial.size() % 128, 0u);
+    EXPECT_GT(partial.size(), 100000u);
+    EXPECT_EQ(partial, expected.substr(0, partial.size()));
+    EXPECT_EQ(ReadBytes(mount.Backing("in")), input);
+}
 
 #endif  // not _WIN32
 

@@ -1,8 +1,10 @@
 // The direct route's rewrite kernels on named files, each held to the rules applied literally:
 // a kernel the processor lacks is skipped with the reason. The cases sit where a block kernel
 // can go wrong: runs of spaces and the "#", ";" and "/" of a rule across the 64-byte chunks,
-// lines ending at a chunk's end, CR LF split between chunks, runs longer than a chunk, lines it
-// must leave to the line-by-line rewrite (lead bytes, a lone CR, a NUL) and the output's room.
+// lines ending at a chunk's end, CR LF split between chunks, runs longer than a chunk, lead bytes
+// (rule bytes as second bytes, runs of lead bytes across chunks), the lines it hands to the byte-
+// by-byte rewrite (a lone CR, a NUL), the output's room, and a line longer than the read-ahead
+// with each of its carries pending where the read-ahead is refilled.
 
 #include "conversion/rewrite_kernel.h"
 #include "test_support.h"
@@ -102,11 +104,22 @@ const TMotifCase kMotifCases[] = {
     {"SlashesOnly", "///"},
     {"TabsAreNoSpaces", "#\t x\t  \t   y"},
     {"HighBytesWithoutLeadBytes", "\xD0\xA4 #  \xD0\xB0;/ \x81##  "},
-    // Lines with bytes above 127 under a lead-byte set leave the block kernel.
+    // Under a lead-byte set a rule byte that is a second byte stays as it is.
     {"ChineseLeadBytes", "\x81#  x \xB0\xA1 #  ;/ \x81\x20\x20 y", kChineseLeadBytes},
     {"JapaneseLeadBytes", "\x82\xA0#  \xE0;/\x81", kJapaneseLeadBytes},
     {"LeadBytesSetButNoneInTheLine", "#  a;/b    c", kChineseLeadBytes},
     {"LeadByteAtTheLineEnd", "#  a\x81", kJapaneseLeadBytes},
+    {"LeadByteAtTheLineEndChinese", "#  a\x81", kChineseLeadBytes},
+    {"RuleBytesAsSecondBytesChinese", "\x81 \x81#\x81;\x81/ \x81  x\x81#/\x81;/ #", kChineseLeadBytes},
+    {"RuleBytesAsSecondBytesJapanese", "\xE0 \x9F#\xFC;\x81/ \x81  x\xE0#/\x81;/ #", kJapaneseLeadBytes},
+    {"OddAndEvenLeadRunsChinese", "\x81\x81\x81 ;/ \x81\x81\x81\x81 ;/ \xFE\xFE#/ \xFE#/", kChineseLeadBytes},
+    {"OddAndEvenLeadRunsJapanese", "\xE0\x81\x9F  ;/ \xE0\x81\x9F\xFC  ;/ \xA0\x81#/", kJapaneseLeadBytes},
+    {"LeadRunOfSixtyThree", std::string(63, '\x81') + "  #;/ x", kChineseLeadBytes},
+    {"LeadRunOfSixtyFour", std::string(64, '\x81') + "  #;/ x", kChineseLeadBytes},
+    {"LeadRunOfOneHundredTwentyNine", std::string(129, '\xE0') + ";/#  /", kJapaneseLeadBytes},
+    {"RealChineseText", "\xD6\xD0\xCE\xC4 = \xB2\xE2\xCA\xD4  # \xD7\xA2\xCA\xCD;/usr/lib", kChineseLeadBytes},
+    {"RealJapaneseText", "\x93\xFA\x96\x7B\x8C\xEA = \x83\x65\x83\x58\x83\x67  # /opt;/x", kJapaneseLeadBytes},
+    {"LeadByteBeforeLoneCarriageReturn", "\x81\r ;/ x", kChineseLeadBytes},
     // Lines that go through the record's operations.
     {"LoneCarriageReturn", "#  a\rb ;/"},
     {"LoneCarriageReturnsAlone", "\r\r"},
@@ -150,6 +163,91 @@ TEST_P(RewriteKernelOnRandomFiles, WritesWhatTheRulesGive)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, RewriteKernelOnRandomFiles, testing::ValuesIn(kRewriteKernels),
+                         [](const auto& info) { return KernelTestName(info.param); });
+
+// The read-ahead of a named file: its end is where a line that goes on must carry its state.
+constexpr size_t kReadAhead = 64 * 1024;
+
+class RewriteKernelAcrossRefills : public testing::TestWithParam<std::tuple<TRewriteKernel, TMotifCase>> {
+protected:
+    TTempFolder folder;
+};
+
+// A line longer than the read-ahead with the motif in it, placed so that the read-ahead's end
+// falls before each of its bytes and after the last: whatever the rules wait for there (a run
+// of spaces, a "#" or ";" before a "/", a lead byte's second byte, a CR) must come through.
+TEST_P(RewriteKernelAcrossRefills, CarriesHoldWhereTheReadAheadEnds)
+{
+    const auto& [kernel, motif] = GetParam();
+    TRewriteKernelGuard guard(kernel);
+    if (!guard.Available())
+        GTEST_SKIP() << guard.SkipReason();
+    TLeadBytesGuard leadBytes(motif.LeadBytes);
+    std::string filler;
+    while (filler.size() < kReadAhead)
+        filler += "lorem ipsum #dolor; sit/amet ";
+    for (const std::string lineEnd : {"\n", "\r\n"}) {
+        SCOPED_TRACE(lineEnd == "\n" ? "LF" : "CR LF");
+        for (size_t cut = 0; cut <= motif.Motif.size(); ++cut) {
+            SCOPED_TRACE("the read-ahead ends " + std::to_string(cut) + " bytes into the motif");
+            const std::string input =
+                filler.substr(0, kReadAhead - cut) + motif.Motif + filler.substr(0, 300) + lineEnd + "#  x" + lineEnd;
+            WriteBytes(folder / "in", input);
+            ASSERT_EQ(RunConversion(folder / "in"), "");
+            ASSERT_TRUE(ReadBytes(folder / "in+") == ConvertedLiterally(input));
+        }
+    }
+}
+
+// clang-format off
+const TMotifCase kRefillCases[] = {
+    {"RunOfSpaces", "x         y"},
+    {"HashSpacesSlash", "#    /"},
+    {"HashFiveSpacesSlash", "#     /"},
+    {"SemicolonsSlash", ";;/"},
+    {"LineEnd", "\r\n#  ;/"},
+    {"LoneCarriageReturns", "a;\r/ \r\r  b"},
+    {"Nul", "ab\0 #;/\r\r\n"s},
+    {"LeadRunsChinese", "\x81\x81\x81 ;/\x81\x81\x81\x81 ;/\x81#/", kChineseLeadBytes},
+    {"LeadRunsJapanese", "\xE0\x81\x9F  ;/\xE0\x81\x9F\xFC  ;/", kJapaneseLeadBytes},
+    {"LeadByteThenLoneCarriageReturn", "\x81\r ;/", kChineseLeadBytes},
+};
+INSTANTIATE_TEST_SUITE_P(Kernels, RewriteKernelAcrossRefills,
+    testing::Combine(testing::ValuesIn(kRewriteKernels), testing::ValuesIn(kRefillCases)),
+    [](const auto& info) {
+        return std::string(std::get<1>(info.param).Name) + "_" + KernelTestName(std::get<0>(info.param));
+    });
+// clang-format on
+
+class RewriteKernelOnLongLines : public testing::TestWithParam<TRewriteKernel> {};
+
+// Random lines of up to a few read-aheads, with lead bytes and the rare bytes among them: the
+// refills and the output's room fall anywhere in them.
+TEST_P(RewriteKernelOnLongLines, WritesWhatTheRulesGive)
+{
+    TRewriteKernelGuard guard(GetParam());
+    if (!guard.Available())
+        GTEST_SKIP() << guard.SkipReason();
+    for (const auto& leadBytes : {kChineseLeadBytes, kJapaneseLeadBytes}) {
+        TLeadBytesGuard leadByteGuard(leadBytes);
+        TTempFolder folder;
+        std::mt19937 random(static_cast<unsigned>(leadBytes.size()));
+        const std::string common = "     ##;;//xyz\x81\xE0\xA0";
+        const std::string rare = "\r\0"s;
+        std::string input;
+        while (input.size() < 600000) {
+            std::string line(random() % 200000, ' ');
+            for (char& byte : line)
+                byte = random() % 20000 == 0 ? rare[random() % rare.size()] : common[random() % common.size()];
+            input += line + (random() % 2 == 0 ? "\r\n" : "\n");
+        }
+        WriteBytes(folder / "in", input);
+        ASSERT_EQ(RunConversion(folder / "in"), "");
+        EXPECT_TRUE(ReadBytes(folder / "in+") == ConvertedLiterally(input));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, RewriteKernelOnLongLines, testing::ValuesIn(kRewriteKernels),
                          [](const auto& info) { return KernelTestName(info.param); });
 
 }  // namespace

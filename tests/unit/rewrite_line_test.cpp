@@ -5,8 +5,8 @@
 
 #include "conversion/conversion_state.h"
 #include "conversion/rewrite_line.h"
-#include "literal_rules.h"
 #include "test_support.h"
+#include "tests/support/literal_rules.h"
 
 #include <gtest/gtest.h>
 

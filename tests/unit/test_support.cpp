@@ -2,8 +2,8 @@
 
 #include "conversion/conversion_run.h"
 #include "conversion/conversion_state.h"
-#include "literal_rules.h"
 #include "platform/exceptions/exceptions.h"
+#include "tests/support/literal_rules.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -99,21 +99,4 @@ std::string KernelTestName(TRewriteKernel kernel)
         break;
     }
     return "LineByLine";
-}
-
-std::string ConvertedLiterally(const std::string& input)
-{
-    std::string output;
-    size_t at = 0;
-    while (at < input.size()) {
-        size_t lineEnd = input.find('\n', at);
-        if (lineEnd == std::string::npos)
-            lineEnd = input.size();
-        std::string line = input.substr(at, lineEnd - at);
-        line = line.substr(0, line.find('\0'));
-        std::erase(line, '\r');
-        output += RewrittenLiterally(line) + "\r\n";
-        at = lineEnd + 1;
-    }
-    return output.empty() ? "\r\n" : output;
 }

@@ -7,6 +7,7 @@
 // test_support_win32.h.
 
 #include "conversion/rewrite_kernel.h"
+#include "tests/support/literal_rules.h"
 #include "tests/support/test_helpers.h"
 
 #include <cstddef>
@@ -60,8 +61,3 @@ private:
 
 // The kernel's name as a part of a test's name.
 std::string KernelTestName(TRewriteKernel kernel);
-
-// The output that the conversion must make of input, from the line reader's rules (lines end at
-// LF or CR LF, a lone CR is dropped, a NUL cuts the line) and the rewriting rules applied
-// literally; input holds no byte 26.
-std::string ConvertedLiterally(const std::string& input);

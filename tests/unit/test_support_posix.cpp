@@ -82,8 +82,10 @@ TFaultyMount::~TFaultyMount()
 {
     if (server_ <= 0)
         return;
-    if (mounted_)
-        umount2(mountPoint_.Path().c_str(), 0);
+    // On a busy machine the mount can still be busy for a moment after the run closed its files;
+    // detached, it goes once it is free, and the server ends then.
+    if (mounted_ && umount2(mountPoint_.Path().c_str(), 0) != 0)
+        umount2(mountPoint_.Path().c_str(), MNT_DETACH);
     else
         kill(server_, SIGTERM);
     waitpid(server_, nullptr, 0);

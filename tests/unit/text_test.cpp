@@ -1,10 +1,10 @@
 // The text routines: the byte search and the lead bytes of a character set; and the string list
 // and replace-all of the rules' reference, which must themselves say what the rules say.
 
-#include "literal_rules.h"
 #include "platform/text/byte_search.h"
 #include "platform/text/lead_bytes.h"
 #include "test_support.h"
+#include "tests/support/literal_rules.h"
 
 #include <gtest/gtest.h>
 

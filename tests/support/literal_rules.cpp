@@ -71,3 +71,20 @@ std::string RewrittenLiterally(const std::string& line)
         list.SetText(ReplaceAllLiterally(list.Text(), rule[0], rule[1]));
     return list.Text();
 }
+
+std::string ConvertedLiterally(const std::string& input)
+{
+    std::string output;
+    size_t at = 0;
+    while (at < input.size()) {
+        size_t lineEnd = input.find('\n', at);
+        if (lineEnd == std::string::npos)
+            lineEnd = input.size();
+        std::string line = input.substr(at, lineEnd - at);
+        line = line.substr(0, line.find('\0'));
+        std::erase(line, '\r');
+        output += RewrittenLiterally(line) + "\r\n";
+        at = lineEnd + 1;
+    }
+    return output.empty() ? "\r\n" : output;
+}

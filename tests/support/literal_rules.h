@@ -33,3 +33,8 @@ std::string ReplaceAllLiterally(const std::string& text, const std::string& patt
 // The five rules applied one replace-all at a time, the text passing through a string list
 // before, between and after them, with the process-wide lead bytes.
 std::string RewrittenLiterally(const std::string& line);
+
+// The output that the conversion must make of input, from the line reader's rules (lines end at
+// LF or CR LF, a lone CR is dropped, a NUL cuts the line) and the rewriting rules applied
+// literally; input holds no byte 26.
+std::string ConvertedLiterally(const std::string& input);
