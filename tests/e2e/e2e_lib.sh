@@ -201,21 +201,48 @@ e2e_close_main_window() {
     "$E2E_CLOSE_HELPER" "$E2E_MAIN" || e2e_fail "the close request could not be sent"
 }
 
-# Stores the id of the visible window titled TITLE. xdotool matches names without regard to
-# case, so the title is compared once more, exactly.
+# Stores the id of the visible window titled TITLE. Titles are compared as the window gives them
+# in _NET_WM_NAME, always UTF-8: the older WM_NAME, which xdotool's own match reads, is in the
+# encoding of the program's locale and does not match a UTF-8 title in a legacy locale (cp1251,
+# Shift JIS, GBK).
 e2e_wait_window() {  # VARIABLE TITLE
-    local found title
+    local found=""
     e2e_limit_step
-    found=$(timeout "$E2E_LIMIT" xdotool search --sync --onlyvisible --name "^$2\$" \
-        | head -n 1) || true
-    [[ -n $found ]] || e2e_fail "no window titled '$2' came up"
-    title=$(xdotool getwindowname "$found")
-    [[ $title == "$2" ]] || e2e_fail "a window came up titled '$title' instead of '$2'"
+    local deadline=$((SECONDS + E2E_LIMIT))
+    until found=$(e2e_find_window "$2") && [[ -n $found ]]; do
+        ((SECONDS < deadline)) || e2e_fail "no window titled '$2' came up"
+        sleep 0.05
+    done
     printf -v "$1" '%s' "$found"
 }
 
+# Prints the id of a visible window whose title is TITLE, or nothing. Every visible window with a
+# name or a class is looked at, so none is missed for a title that xdotool cannot decode.
+e2e_find_window() {  # TITLE
+    local window
+    for window in $(xdotool search --onlyvisible . 2>/dev/null); do
+        if [[ $(e2e_window_title "$window") == "$1" ]] && e2e_window_usable "$window"; then
+            echo "$window"
+            return 0
+        fi
+    done
+    return 0
+}
+
+# The window's title as UTF-8: xdotool reads _NET_WM_NAME first and hands over its bytes as
+# they are.
+e2e_window_title() {  # WINDOW
+    xdotool getwindowname "$1" 2>/dev/null
+}
+
+e2e_window_usable() {  # WINDOW: a window the test can act on (the Wine tests add a size)
+    :
+}
+
+# Whether WINDOW is off the screen: unmapped, or gone altogether. Asked of the window itself, so
+# that neither its title nor the locale play a part.
 e2e_window_hidden() {  # WINDOW
-    ! xdotool search --onlyvisible --name . | grep -qx "$1"
+    ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
 e2e_wait_window_gone() {  # WINDOW
@@ -234,6 +261,54 @@ e2e_keys() {  # KEY...
 
 e2e_type() {  # TEXT
     xdotool type --delay 30 "$1"
+}
+
+# Types TEXT over whatever the focused field holds, then reads the field back and types it
+# again until it holds TEXT: on a busy machine a typed key can be lost or arrive changed, and
+# confirming would then choose another file. Keys already sent are still taken in order, so a
+# read that comes too early is read again until the field stops changing.
+e2e_enter_text() {  # TEXT
+    local attempt said=""
+    for attempt in 1 2 3 4 5; do
+        e2e_keys ctrl+a
+        e2e_type "$1"
+        said=$(e2e_settled_field_text "$1")
+        [[ $said == "$1" ]] && return 0
+        echo "typed '$1', the field holds '$said': typing it again" >&2
+    done
+    e2e_fail "the field holds '$said' after typing '$1' $attempt times"
+}
+
+# What the focused field holds once it holds EXPECTED or two reads in a row agree.
+e2e_settled_field_text() {  # EXPECTED
+    local said previous=$'\x01' reads=0
+    while :; do
+        said=$(e2e_field_text) || said=$'\x02'
+        reads=$((reads + 1))
+        if [[ $said == "$1" || $said == "$previous" ]] || ((reads >= 20)); then
+            printf '%s' "$said"
+            return 0
+        fi
+        previous=$said
+        sleep 0.2
+    done
+}
+
+# The text of the focused field: it is selected and copied, and the clipboard read with xclip.
+# A marker put in the clipboard first tells a copy that has not yet happened from one that has.
+e2e_field_text() {
+    local marker="e2e-marker-$RANDOM$RANDOM" said
+    printf '%s' "$marker" | xclip -selection clipboard -i >/dev/null 2>&1 || return 1
+    e2e_keys ctrl+a ctrl+c
+    for _ in {1..40}; do
+        said=$(xclip -selection clipboard -o 2>/dev/null) || said=$marker
+        if [[ $said != "$marker" ]]; then
+            printf '%s' "$said"
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
 }
 
 # Photographs the screen as it is now, or only WINDOW with its frame, numbered in the order
@@ -279,16 +354,14 @@ e2e_keys_to_main() {  # KEY...
 }
 
 # Chooses PATH in the file dialog: KEYS press "Выбор файла" from wherever the focus is, the
-# path is typed over whatever the name field holds, and Return confirms it.
+# path is typed over whatever the name field holds and read back, and Return confirms it.
 e2e_choose_file() {  # PATH KEY...
     local path=$1 dialog
     shift
     e2e_keys_to_main "$@"
     e2e_wait_window dialog "$E2E_DIALOG_TITLE"
     e2e_focus "$dialog"
-    sleep "$E2E_SETTLE_SECONDS"
-    e2e_keys ctrl+a
-    e2e_type "$path"
+    e2e_enter_text "$path"
     e2e_shot file-typed
     e2e_keys Return
     e2e_wait_window_gone "$dialog"
