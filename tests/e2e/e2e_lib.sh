@@ -126,6 +126,20 @@ e2e_poll() {  # WHAT COMMAND...: runs COMMAND until it succeeds, within the step
     done
 }
 
+# Runs COMMAND until it succeeds, for at most SECONDS or the step limit; unlike e2e_poll it does
+# not fail: the check after it says what was seen.
+e2e_wait_until() {  # SECONDS COMMAND...
+    local limit=$1
+    shift
+    e2e_limit_step
+    ((limit < E2E_LIMIT)) || limit=$E2E_LIMIT
+    local deadline=$((SECONDS + limit))
+    until "$@"; do
+        ((SECONDS < deadline)) || return 0
+        sleep 0.05
+    done
+}
+
 e2e_is_running() {  # PID: alive and not yet a zombie waiting to be reaped
     local state
     state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 1
@@ -330,6 +344,12 @@ e2e_pixel() {  # FILE X Y
     convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
 
+# Whether some pixel of WINDOW, as it is on the screen now, is of the colour HEX ("0000FF").
+e2e_window_shows_colour() {  # WINDOW HEX
+    import -window "$1" png:- 2>/dev/null | convert png:- -format %c histogram:info: 2>/dev/null \
+        | grep -qi "#$2"
+}
+
 # The outer frame of a window on the screen, title bar and borders included, as "X Y W H".
 # (xdotool's getwindowgeometry counts a window manager's frame twice, xwininfo does not.)
 e2e_outer_geometry() {  # WINDOW
@@ -368,14 +388,19 @@ e2e_choose_file() {  # PATH KEY...
     e2e_shot file-chosen
 }
 
-# Opens the file dialog with KEYS and leaves it with Esc, choosing nothing.
+# Opens the file dialog with KEYS and leaves it with Esc, choosing nothing. A dialog that has
+# just come up may not take the key yet: Esc is pressed again while it stays, which is safe, as
+# Esc in the main window does nothing.
 e2e_cancel_file_dialog() {  # KEY...
     local dialog
     e2e_keys_to_main "$@"
     e2e_wait_window dialog "$E2E_DIALOG_TITLE"
-    e2e_focus "$dialog"
-    sleep "$E2E_SETTLE_SECONDS"
-    e2e_keys Escape
+    for _ in {1..5}; do
+        e2e_window_hidden "$dialog" && return 0
+        e2e_focus "$dialog"
+        e2e_keys Escape
+        e2e_wait_until 2 e2e_window_hidden "$dialog"
+    done
     e2e_wait_window_gone "$dialog"
 }
 
