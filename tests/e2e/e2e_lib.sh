@@ -17,7 +17,12 @@
 set -euo pipefail
 
 readonly E2E_SCREEN="${E2E_SCREEN:-1600x1024x24}"
-readonly E2E_STEP_SECONDS=10  # the longest one window may take to come up or go away
+# Both bound a hang, never a wait: a passing test takes no longer for them. On a machine busy
+# with other work (a load of 8 to 15 on two cores) a test takes two to three times what it takes
+# on an idle one, so a script's budget, its time on an idle machine with room to spare, is
+# multiplied by E2E_BUSY_FACTOR.
+readonly E2E_STEP_SECONDS=30  # the longest one window may take to come up or go away
+readonly E2E_BUSY_FACTOR=3
 readonly E2E_SETTLE_SECONDS=0.5  # keys sent sooner after a modal window closed may get lost
 readonly E2E_MAIN_TITLE="Form1"
 # Both may be set again between runs of the program: the dialog's title is the toolkit's own
@@ -27,7 +32,7 @@ E2E_BOX_TITLE="zamena"
 
 e2e_begin() {  # NAME BUDGET_SECONDS PROGRAM CLOSE_HELPER SHOTS_FOLDER
     E2E_NAME=$1
-    E2E_BUDGET=$2
+    E2E_BUDGET=$(($2 * E2E_BUSY_FACTOR))
     E2E_PROGRAM=$3
     E2E_CLOSE_HELPER=$4
     E2E_SHOTS=$5
