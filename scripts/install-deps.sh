@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that the project needs, when they are missing. With --run only
 # what building and starting the program need (scripts/run.sh); without it also what testing,
-# fuzzing, measuring and packaging need, and the Russian UTF-8 locale that the end-to-end tests
-# start the program in. Safe to run again: it asks apt only for what is not installed yet.
+# fuzzing, measuring and packaging need, the Russian UTF-8 locale that the end-to-end tests start
+# the program in, and the legacy locales (cp1251, Shift JIS, GBK) that the tests must hold with.
+# Safe to run again: it asks apt only for what is not installed yet.
 set -euo pipefail
 
 usage() { echo "usage: $0 [--run]" >&2; exit 2; }
@@ -29,10 +30,12 @@ test_packages=(
     # unit and window tests; FUSE for the failing file system some unit tests mount
     libgtest-dev libgmock-dev
     pkg-config libfuse3-dev fuse3
-    # end-to-end tests: a virtual display, a keyboard driver, screenshots, a window manager,
-    # a dark theme, a screen reader's view (AT-SPI on a D-Bus session bus), a Russian locale
+    # end-to-end tests: a virtual display, a keyboard driver, screenshots, the clipboard (to read
+    # back a typed path), a window manager, a dark theme, a screen reader's view (AT-SPI on a
+    # D-Bus session bus), a Russian locale
     libx11-dev
     xvfb x11-xkb-utils xdotool x11-utils imagemagick
+    xclip
     openbox
     adwaita-qt6
     dbus-daemon at-spi2-core python3-pyatspi
@@ -74,3 +77,20 @@ if ! locale -a | grep -qx 'ru_RU.utf8'; then
     echo "Making the locale ru_RU.UTF-8"
     $sudo localedef -i ru_RU -c -f UTF-8 -A /usr/share/locale/locale.alias ru_RU.UTF-8
 fi
+
+# The legacy locales of the people who convert files in those code pages. The tests run with
+# them present because they change what other programs do: Wine, for one, gives its windows
+# titles in the locale's encoding when such a locale exists. (Shift JIS is not ASCII compatible;
+# localedef warns about it and is told to go on.)
+legacy_locales=(
+    "ru_RU CP1251 ru_RU.CP1251"
+    "ja_JP SHIFT_JIS ja_JP.SJIS"
+    "zh_CN GBK zh_CN.GBK"
+)
+for entry in "${legacy_locales[@]}"; do
+    read -r source charmap name <<<"$entry"
+    if ! locale -a | grep -qix "${name/./\.}"; then
+        echo "Making the locale $name"
+        $sudo localedef -i "$source" -c -f "$charmap" --no-warnings=ascii "$name"
+    fi
+done

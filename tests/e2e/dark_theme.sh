@@ -22,6 +22,14 @@ expect_pixel() {  # WHAT X Y light|dark
     fi
 }
 
+drawn_dark() {  # WINDOW: the corner inside its frame is dark on the screen
+    local x y red green blue
+    read -r x y _ <<<"$(e2e_outer_geometry "$1")"
+    import -window root "$E2E_WORK/probe.png" 2>/dev/null || return 1
+    IFS=, read -r red green blue <<<"$(e2e_pixel "$E2E_WORK/probe.png" $((x + 4)) $((y + 4)))"
+    ((red < 100 && green < 100 && blue < 100))
+}
+
 expect_colour_in() {  # WHAT X Y WIDTH HEIGHT HEX: some pixel in the area is of that colour
     local colours
     colours=$(convert "$E2E_LAST_SHOT" -crop "$4x$5+$2+$3" -format %c histogram:info:)
@@ -35,7 +43,7 @@ dark_session() {  # NAME SETTING...
     e2e_start_program
     e2e_keys_to_main Return
     e2e_wait_window dialog "$E2E_DIALOG_TITLE"  # titled under every theme
-    sleep "$E2E_SETTLE_SECONDS"
+    e2e_wait_until 5 drawn_dark "$dialog"  # drawn, not only mapped
     e2e_shot "$name-file-dialog"
     read -r x y _ <<<"$(e2e_outer_geometry "$dialog")"
     expect_pixel "the file dialog's background" $((x + 4)) $((y + 4)) dark
@@ -44,7 +52,7 @@ dark_session() {  # NAME SETTING...
     e2e_wait_window_gone "$dialog"
 
     e2e_choose_file /home/user/notes.txt Return  # chosen only, never converted
-    sleep "$E2E_SETTLE_SECONDS"
+    e2e_wait_until 5 e2e_window_shows_colour "$E2E_MAIN" 0000FF  # the path, drawn in blue
     e2e_shot "$name"
     # Without a window manager the window's client area starts at its designed place.
     expect_pixel "the background left of the caption" $((778 + 3)) $((122 + 30)) light

@@ -17,7 +17,12 @@
 set -euo pipefail
 
 readonly E2E_SCREEN="${E2E_SCREEN:-1600x1024x24}"
-readonly E2E_STEP_SECONDS=10  # the longest one window may take to come up or go away
+# Both bound a hang, never a wait: a passing test takes no longer for them. On a machine busy
+# with other work (a load of 8 to 15 on two cores) a test takes two to three times what it takes
+# on an idle one, so a script's budget, its time on an idle machine with room to spare, is
+# multiplied by E2E_BUSY_FACTOR.
+readonly E2E_STEP_SECONDS=30  # the longest one window may take to come up or go away
+readonly E2E_BUSY_FACTOR=3
 readonly E2E_SETTLE_SECONDS=0.5  # keys sent sooner after a modal window closed may get lost
 readonly E2E_MAIN_TITLE="Form1"
 # Both may be set again between runs of the program: the dialog's title is the toolkit's own
@@ -27,7 +32,7 @@ E2E_BOX_TITLE="zamena"
 
 e2e_begin() {  # NAME BUDGET_SECONDS PROGRAM CLOSE_HELPER SHOTS_FOLDER
     E2E_NAME=$1
-    E2E_BUDGET=$2
+    E2E_BUDGET=$(($2 * E2E_BUSY_FACTOR))
     E2E_PROGRAM=$3
     E2E_CLOSE_HELPER=$4
     E2E_SHOTS=$5
@@ -126,6 +131,20 @@ e2e_poll() {  # WHAT COMMAND...: runs COMMAND until it succeeds, within the step
     done
 }
 
+# Runs COMMAND until it succeeds, for at most SECONDS or the step limit; unlike e2e_poll it does
+# not fail: the check after it says what was seen.
+e2e_wait_until() {  # SECONDS COMMAND...
+    local limit=$1
+    shift
+    e2e_limit_step
+    ((limit < E2E_LIMIT)) || limit=$E2E_LIMIT
+    local deadline=$((SECONDS + limit))
+    until "$@"; do
+        ((SECONDS < deadline)) || return 0
+        sleep 0.05
+    done
+}
+
 e2e_is_running() {  # PID: alive and not yet a zombie waiting to be reaped
     local state
     state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 1
@@ -201,21 +220,48 @@ e2e_close_main_window() {
     "$E2E_CLOSE_HELPER" "$E2E_MAIN" || e2e_fail "the close request could not be sent"
 }
 
-# Stores the id of the visible window titled TITLE. xdotool matches names without regard to
-# case, so the title is compared once more, exactly.
+# Stores the id of the visible window titled TITLE. Titles are compared as the window gives them
+# in _NET_WM_NAME, always UTF-8: the older WM_NAME, which xdotool's own match reads, is in the
+# encoding of the program's locale and does not match a UTF-8 title in a legacy locale (cp1251,
+# Shift JIS, GBK).
 e2e_wait_window() {  # VARIABLE TITLE
-    local found title
+    local found=""
     e2e_limit_step
-    found=$(timeout "$E2E_LIMIT" xdotool search --sync --onlyvisible --name "^$2\$" \
-        | head -n 1) || true
-    [[ -n $found ]] || e2e_fail "no window titled '$2' came up"
-    title=$(xdotool getwindowname "$found")
-    [[ $title == "$2" ]] || e2e_fail "a window came up titled '$title' instead of '$2'"
+    local deadline=$((SECONDS + E2E_LIMIT))
+    until found=$(e2e_find_window "$2") && [[ -n $found ]]; do
+        ((SECONDS < deadline)) || e2e_fail "no window titled '$2' came up"
+        sleep 0.05
+    done
     printf -v "$1" '%s' "$found"
 }
 
+# Prints the id of a visible window whose title is TITLE, or nothing. Every visible window with a
+# name or a class is looked at, so none is missed for a title that xdotool cannot decode.
+e2e_find_window() {  # TITLE
+    local window
+    for window in $(xdotool search --onlyvisible . 2>/dev/null); do
+        if [[ $(e2e_window_title "$window") == "$1" ]] && e2e_window_usable "$window"; then
+            echo "$window"
+            return 0
+        fi
+    done
+    return 0
+}
+
+# The window's title as UTF-8: xdotool reads _NET_WM_NAME first and hands over its bytes as
+# they are.
+e2e_window_title() {  # WINDOW
+    xdotool getwindowname "$1" 2>/dev/null
+}
+
+e2e_window_usable() {  # WINDOW: a window the test can act on (the Wine tests add a size)
+    :
+}
+
+# Whether WINDOW is off the screen: unmapped, or gone altogether. Asked of the window itself, so
+# that neither its title nor the locale play a part.
 e2e_window_hidden() {  # WINDOW
-    ! xdotool search --onlyvisible --name . | grep -qx "$1"
+    ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
 e2e_wait_window_gone() {  # WINDOW
@@ -236,6 +282,54 @@ e2e_type() {  # TEXT
     xdotool type --delay 30 "$1"
 }
 
+# Types TEXT over whatever the focused field holds, then reads the field back and types it
+# again until it holds TEXT: on a busy machine a typed key can be lost or arrive changed, and
+# confirming would then choose another file. Keys already sent are still taken in order, so a
+# read that comes too early is read again until the field stops changing.
+e2e_enter_text() {  # TEXT
+    local attempt said=""
+    for attempt in 1 2 3 4 5; do
+        e2e_keys ctrl+a
+        e2e_type "$1"
+        said=$(e2e_settled_field_text "$1")
+        [[ $said == "$1" ]] && return 0
+        echo "typed '$1', the field holds '$said': typing it again" >&2
+    done
+    e2e_fail "the field holds '$said' after typing '$1' $attempt times"
+}
+
+# What the focused field holds once it holds EXPECTED or two reads in a row agree.
+e2e_settled_field_text() {  # EXPECTED
+    local said previous=$'\x01' reads=0
+    while :; do
+        said=$(e2e_field_text) || said=$'\x02'
+        reads=$((reads + 1))
+        if [[ $said == "$1" || $said == "$previous" ]] || ((reads >= 20)); then
+            printf '%s' "$said"
+            return 0
+        fi
+        previous=$said
+        sleep 0.2
+    done
+}
+
+# The text of the focused field: it is selected and copied, and the clipboard read with xclip.
+# A marker put in the clipboard first tells a copy that has not yet happened from one that has.
+e2e_field_text() {
+    local marker="e2e-marker-$RANDOM$RANDOM" said
+    printf '%s' "$marker" | xclip -selection clipboard -i >/dev/null 2>&1 || return 1
+    e2e_keys ctrl+a ctrl+c
+    for _ in {1..40}; do
+        said=$(xclip -selection clipboard -o 2>/dev/null) || said=$marker
+        if [[ $said != "$marker" ]]; then
+            printf '%s' "$said"
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
 # Photographs the screen as it is now, or only WINDOW with its frame, numbered in the order
 # taken; E2E_LAST_SHOT names the file.
 e2e_shot() {  # STEP_NAME [WINDOW]
@@ -253,6 +347,12 @@ e2e_shot() {  # STEP_NAME [WINDOW]
 # The colour of the pixel at X,Y of a PNG as "R,G,B", 0 to 255 each.
 e2e_pixel() {  # FILE X Y
     convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# Whether some pixel of WINDOW, as it is on the screen now, is of the colour HEX ("0000FF").
+e2e_window_shows_colour() {  # WINDOW HEX
+    import -window "$1" png:- 2>/dev/null | convert png:- -format %c histogram:info: 2>/dev/null \
+        | grep -qi "#$2"
 }
 
 # The outer frame of a window on the screen, title bar and borders included, as "X Y W H".
@@ -279,30 +379,33 @@ e2e_keys_to_main() {  # KEY...
 }
 
 # Chooses PATH in the file dialog: KEYS press "Выбор файла" from wherever the focus is, the
-# path is typed over whatever the name field holds, and Return confirms it.
+# path is typed over whatever the name field holds and read back, and Return confirms it.
 e2e_choose_file() {  # PATH KEY...
     local path=$1 dialog
     shift
     e2e_keys_to_main "$@"
     e2e_wait_window dialog "$E2E_DIALOG_TITLE"
     e2e_focus "$dialog"
-    sleep "$E2E_SETTLE_SECONDS"
-    e2e_keys ctrl+a
-    e2e_type "$path"
+    e2e_enter_text "$path"
     e2e_shot file-typed
     e2e_keys Return
     e2e_wait_window_gone "$dialog"
     e2e_shot file-chosen
 }
 
-# Opens the file dialog with KEYS and leaves it with Esc, choosing nothing.
+# Opens the file dialog with KEYS and leaves it with Esc, choosing nothing. A dialog that has
+# just come up may not take the key yet: Esc is pressed again while it stays, which is safe, as
+# Esc in the main window does nothing.
 e2e_cancel_file_dialog() {  # KEY...
     local dialog
     e2e_keys_to_main "$@"
     e2e_wait_window dialog "$E2E_DIALOG_TITLE"
-    e2e_focus "$dialog"
-    sleep "$E2E_SETTLE_SECONDS"
-    e2e_keys Escape
+    for _ in {1..5}; do
+        e2e_window_hidden "$dialog" && return 0
+        e2e_focus "$dialog"
+        e2e_keys Escape
+        e2e_wait_until 2 e2e_window_hidden "$dialog"
+    done
     e2e_wait_window_gone "$dialog"
 }
 

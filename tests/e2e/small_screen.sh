@@ -9,6 +9,14 @@ E2E_SCREEN=1024x768x24
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_begin small_screen 75 "$@"
 
+outer_geometry_is() {  # WINDOW "X Y WIDTH HEIGHT"
+    [[ $(e2e_outer_geometry "$1") == "$2" ]]
+}
+
+framed() {  # WINDOW: the window manager has put its frame around it
+    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '[0-9], *[0-9]'
+}
+
 expect_outer_geometry() {  # WINDOW "X Y WIDTH HEIGHT"
     local outer
     outer=$(e2e_outer_geometry "$1")
@@ -29,17 +37,17 @@ e2e_expect_exit 0
 E2E_PROGRAM_ENV=()
 e2e_start_window_manager
 e2e_start_program
-sleep "$E2E_SETTLE_SECONDS"  # the frame comes a moment after the window
+e2e_wait_until 5 outer_geometry_is "$E2E_MAIN" "516 122 508 183"  # the frame comes a moment later
 expect_outer_geometry "$E2E_MAIN" "516 122 508 183"
 e2e_choose_file /home/user/notes.txt Return  # chosen only, never converted
-sleep "$E2E_SETTLE_SECONDS"
+e2e_wait_until 5 e2e_window_shows_colour "$E2E_MAIN" 0000FF  # the path, drawn in blue
 e2e_shot window "$E2E_MAIN"
 cp "$E2E_LAST_SHOT" "$E2E_SHOTS/window.png"
 e2e_choose_file "$E2E_FILES/missing.txt" Return
 e2e_keys_to_main Tab Return
 box=""
 e2e_wait_window box "$E2E_BOX_TITLE"
-sleep "$E2E_SETTLE_SECONDS"
+e2e_wait_until 5 framed "$box"
 e2e_shot failure-box-with-frame "$box"
 e2e_dismiss_failure_box failure-box
 e2e_close_main_window

@@ -78,15 +78,23 @@ TFaultyMount::TFaultyMount(const std::vector<std::string>& options)
 #endif
 }
 
+// A file closed just before is released by the server in the background, and until it is the
+// mount is busy: on a loaded machine the first unmount can come too soon, and the server, still
+// mounted, would be waited for forever. The unmount is tried again for a while; should it still
+// fail, the mount is detached and the server told to stop.
 TFaultyMount::~TFaultyMount()
 {
     if (server_ <= 0)
         return;
-    // On a busy machine the mount can still be busy for a moment after the run closed its files;
-    // detached, it goes once it is free, and the server ends then.
-    if (mounted_ && umount2(mountPoint_.Path().c_str(), 0) != 0)
+    bool unmounted = false;
+    for (int attempt = 0; mounted_ && !unmounted && attempt < 1000; ++attempt) {
+        unmounted = umount2(mountPoint_.Path().c_str(), 0) == 0;
+        if (!unmounted)
+            usleep(10000);
+    }
+    if (mounted_ && !unmounted)
         umount2(mountPoint_.Path().c_str(), MNT_DETACH);
-    else
+    if (!unmounted)
         kill(server_, SIGTERM);
     waitpid(server_, nullptr, 0);
 }

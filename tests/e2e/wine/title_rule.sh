@@ -5,13 +5,22 @@
 source "$(dirname "$0")/wine_lib.sh"
 wine_begin title_rule 90 "$@"
 
+# The application window has no size and need not be visible: every window is looked at.
+has_window_titled() {  # TITLE
+    local window
+    for window in $(xdotool search . 2>/dev/null); do
+        [[ $(e2e_window_title "$window") == "$1" ]] && return 0
+    done
+    return 1
+}
+
 program=$E2E_PROGRAM
 title_case() {  # PROGRAM_FILE_NAME TITLE
     E2E_PROGRAM="$E2E_WORK/$1"
     cp "$program" "$E2E_PROGRAM"
     E2E_BOX_TITLE=$2
     e2e_start_program
-    xdotool search --name "^$2\$" >/dev/null || e2e_fail "no application window titled '$2'"
+    has_window_titled "$2" || e2e_fail "no application window titled '$2'"
     e2e_choose_file "$(wine_path "$E2E_FILES/missing.txt")" Return
     e2e_keys_to_main Tab Return
     e2e_dismiss_failure_box "box-of-$2"

@@ -1,9 +1,9 @@
 # The end-to-end steps of e2e_lib.sh for the Windows program, zamena.exe, run by Wine on the
 # test's own virtual display. Only what differs from the Linux program is here: how the program
 # is started (through Wine, in a locale that gives Wine its code page), the Windows form of a
-# path that the dialog takes, how windows are found (Wine's windows come and go without the
-# events xdotool's --sync waits for, so every wait polls), and how the text of a failure box is
-# read (Wine's trace of the box as it draws it).
+# path that the dialog takes, which windows count (Wine's application window has no size), how
+# the path is put into the dialog (by a Windows program of the tests' own), and how the
+# text of a failure box is read (Wine's trace of the box as it draws it).
 #
 # The Wine prefix is the one the test command made for the Windows unit tests (WINEPREFIX, set
 # by CTest); one wineserver is kept up for the whole test, its output sent away, since Wine's
@@ -13,8 +13,9 @@ E2E_LOCALE="${E2E_LOCALE:-ru_RU.UTF-8}"  # gives Wine the code page 1251, and Ru
 E2E_DIALOG_TITLE="${E2E_DIALOG_TITLE:-Открыть}"  # Wine's own text, in the locale's language
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e_lib.sh"
 
-wine_begin() {  # NAME BUDGET_SECONDS PROGRAM SHOTS_FOLDER
-    e2e_begin "$1" "$2" "$3" - "$4"
+wine_begin() {  # NAME BUDGET_SECONDS PROGRAM DIALOG_FIELD_HELPER SHOTS_FOLDER
+    WINE_DIALOG_FIELD=$4
+    e2e_begin "$1" "$2" "$3" - "$5"
     [[ -n ${WINEPREFIX:-} ]] || e2e_fail "WINEPREFIX is not set"
     export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     [[ -d $WINEPREFIX ]] || wineboot --init </dev/null >/dev/null 2>&1 \
@@ -45,37 +46,31 @@ e2e_run_program() {
         wine "${start[@]}" "$E2E_PROGRAM" >"$E2E_WORK/program.log" 2>&1
 }
 
-# Stores the id of the visible window titled TITLE that has a size: the application window
-# carries the application title too, at zero size.
-e2e_wait_window() {  # VARIABLE TITLE
-    local found=""
-    e2e_limit_step
-    local deadline=$((SECONDS + E2E_LIMIT))
-    until found=$(wine_sized_window "$2") && [[ -n $found ]]; do
-        ((SECONDS < deadline)) || e2e_fail "no window titled '$2' came up"
-        sleep 0.1
-    done
-    printf -v "$1" '%s' "$found"
+# The application window carries the application title too, at zero size: only a window with
+# a size is one to act on.
+e2e_window_usable() {  # WINDOW
+    local width
+    width=$(xwininfo -id "$1" 2>/dev/null | awk '/^ *Width:/ { print $NF }')
+    [[ -n $width ]] && ((width > 1))
 }
 
-# Every visible window is looked at: xdotool's own match misses titles that Wine gives the
-# X server in an Asian locale's encoding, while the name it reads back is right.
-wine_sized_window() {  # TITLE
-    local window title width
-    for window in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-        title=$(xdotool getwindowname "$window" 2>/dev/null) || continue
-        [[ $title == "$1" ]] || continue
-        width=$(xwininfo -id "$window" 2>/dev/null | awk '/^ *Width:/ { print $NF }')
-        if [[ -n $width ]] && ((width > 1)); then
-            echo "$window"
-            return 0
-        fi
+# The path is handed to the open-file dialog's name field, not typed: Wine takes typed keys in
+# the keyboard group it chooses for the locale (a "Z" arrives as "Я" beside a Russian layout),
+# and its name field cannot be selected whole to be typed over. A Windows program of the tests'
+# own sets the field and reads it back (the field is no X window of its own, and Wine's clipboard
+# is on the display its desktop process started on); the test then confirms with Return.
+e2e_enter_text() {  # TEXT
+    local attempt said=""
+    for attempt in 1 2 3; do
+        wine_dialog_field set "$(printf '%s' "$1" | od -An -tx1 | tr -d ' \n')" \
+            && said=$(wine_dialog_field get) && [[ $said == "$1" ]] && return 0
+        echo "handed over '$1', the field holds '$said': handing it over again" >&2
     done
-    return 0
+    e2e_fail "the dialog's name field holds '$said', not '$1'"
 }
 
-e2e_type() {  # TEXT: a key lost while Wine's dialog is busy would name another file
-    xdotool type --delay 60 "$1"
+wine_dialog_field() {  # get | set HEX
+    wine "$WINE_DIALOG_FIELD" "$@" </dev/null 2>>"$E2E_WORK/field.log"
 }
 
 e2e_focus() {  # WINDOW
