@@ -23,7 +23,7 @@ readonly PROGRAM_FOLDER MENU_FOLDER TEMP_FOLDER
 version=$(basename "$INSTALLER")
 version=${version#zamena-}
 version=${version%-win64.exe}
-[[ -z $(wine_reg_query "$UNINSTALL_KEY") && ! -e $PROGRAM_FOLDER ]] \
+! wine_reg_exists "$UNINSTALL_KEY" && ! wine_reg_exists "$VENDOR_KEY" && [[ ! -e $PROGRAM_FOLDER ]] \
     || e2e_fail "zamena is installed in $WINEPREFIX already"
 
 uninstall() {
@@ -37,7 +37,7 @@ uninstall() {
     e2e_poll "the uninstaller to finish" installation_gone
 }
 installation_gone() {
-    [[ ! -e $PROGRAM_FOLDER && -z $(wine_reg_query "$UNINSTALL_KEY") && -z $(wine_reg_query "$VENDOR_KEY") ]]
+    [[ ! -e $PROGRAM_FOLDER ]] && ! wine_reg_exists "$UNINSTALL_KEY" && ! wine_reg_exists "$VENDOR_KEY"
 }
 e2e_at_end 'installation_gone || uninstall'
 mkdir -p "$TEMP_FOLDER"
@@ -74,5 +74,5 @@ uninstall || e2e_fail "the uninstall entry names no uninstaller"
 [[ ! -e $MENU_FOLDER ]] || e2e_fail "the uninstaller left the Start-menu folder: $(ls -A "$MENU_FOLDER")"
 # What Windows deletes at the next restart: the uninstaller's copy and its folder.
 wineboot --restart </dev/null >/dev/null 2>&1
-[[ $(ls -A "$TEMP_FOLDER") == "$temp_before" ]] \
-    || e2e_fail "after a restart the user's Temp holds $(ls -A "$TEMP_FOLDER"), before the uninstall $temp_before"
+left=$(comm -13 <(echo "$temp_before") <(ls -A "$TEMP_FOLDER"))
+[[ -z $left ]] || e2e_fail "after a restart the user's Temp still holds $(echo $left)"

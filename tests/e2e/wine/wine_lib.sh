@@ -109,6 +109,11 @@ wine_dismiss_failure_box() {  # SHOT_NAME N MESSAGE
     [[ $said == "$3" ]] || e2e_fail "failure box $2 said '$said', expected '$3'"
 }
 
+# Whether a registry key is there (Wine's reg prints an empty key as an empty line).
+wine_reg_exists() {  # KEY
+    wine reg query "$1" </dev/null >/dev/null 2>&1
+}
+
 # A registry key's values as Wine's reg prints them, one "NAME TYPE DATA" a line; nothing when
 # the key is missing.
 wine_reg_query() {  # KEY
