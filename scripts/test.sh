@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test: the unit, window and
 # end-to-end tests of the normal build, then the unit and window tests again built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a short while (each
-# one test), then the unit and window tests of the Windows build under Wine. Ends with the line
+# one test), then the Windows build (the program, its installer and zip) and its unit, window
+# and end-to-end tests under Wine. Ends with the line
 # "N passed, N failed"; the last test is that every source file is in the house style.
 set -uo pipefail
 cd "$(dirname "$0")/.."

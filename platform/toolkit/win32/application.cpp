@@ -9,6 +9,8 @@
 #include "platform/toolkit/caught_failure.h"
 #include "platform/toolkit/failure_text.h"
 
+#include <commctrl.h>
+
 TApplication* Application = nullptr;
 
 struct TApplicationImpl {
@@ -206,6 +208,11 @@ void ProcessPendingMessages()
 
 TApplication::TApplication(int&, char**) : TComponent(nullptr), impl_(std::make_unique<TApplicationImpl>())
 {
+    // The manifest asks for the common controls of version 6; their window classes, which
+    // draw the buttons in the system's visual style, are there once the library has registered
+    // them.
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
     ReadLocale();
     impl_->Icon = LoadApplicationIcon();
     impl_->TaskbarCreated = RegisterWindowMessageA("TaskbarCreated");

@@ -103,3 +103,34 @@ wine_dismiss_failure_box() {  # SHOT_NAME N MESSAGE
     said=$(wine_box_messages | sed -n "$2p")
     [[ $said == "$3" ]] || e2e_fail "failure box $2 said '$said', expected '$3'"
 }
+
+# Whether a registry key is there (Wine's reg prints an empty key as an empty line).
+wine_reg_exists() {  # KEY
+    wine reg query "$1" </dev/null >/dev/null 2>&1
+}
+
+# A registry key's values as Wine's reg prints them, one "NAME TYPE DATA" a line; nothing when
+# the key is missing.
+wine_reg_query() {  # KEY
+    local output
+    output=$(wine reg query "$1" </dev/null 2>/dev/null) || return 0  # it says so on its output
+    tr -d '\r' <<<"$output"
+}
+
+# The data of the value NAME in what wine_reg_query printed.
+wine_reg_value() {  # QUERY_OUTPUT NAME
+    awk -v name="$2" '$1 == name { sub(/^ *[^ ]+ +REG_[A-Z_]+ +/, ""); print }' <<<"$1"
+}
+
+# The Linux path of a path in the prefix's drive C:.
+wine_drive_c() {  # WINDOWS_PATH_AFTER_C:\
+    local path=${1//\\//}
+    echo "$WINEPREFIX/drive_c/$path"
+}
+
+# Fails unless the program file has no debug sections.
+wine_expect_stripped() {  # FILE
+    local sections
+    sections=$(x86_64-w64-mingw32-objdump -h "$1" | grep -c '\.debug' || true)
+    ((sections == 0)) || e2e_fail "$1 carries $sections debug sections"
+}
