@@ -16,39 +16,11 @@
 #include "conversion/rewrite_kernel.h"
 #include "platform/exceptions/exceptions.h"
 #include "platform/text/lead_bytes.h"
+#include "processor_seconds.h"
 
 #include <chrono>
 #include <cstdio>
 #include <string_view>
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/resource.h>
-#endif
-
-namespace {
-
-// User and system seconds of the process so far.
-double ProcessorSeconds()
-{
-#ifdef _WIN32
-    FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
-        return 0;
-    const auto seconds = [](const FILETIME& time) {
-        return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime) /
-               1e7;
-    };
-    return seconds(kernel) + seconds(user);
-#else
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-#endif
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -11,6 +11,8 @@
 // usage: zamena_bench_floor copy|double INPUT OUTPUT [BLOCK_KIB [time]]
 //        (the output is created or emptied)
 
+#include "processor_seconds.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,33 +23,12 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
 namespace {
 
 std::size_t kBlock = 64 * 1024;
-
-// User and system seconds of the process so far.
-double ProcessorSeconds()
-{
-#ifdef _WIN32
-    FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
-        return 0;
-    const auto seconds = [](const FILETIME& time) {
-        return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime) /
-               1e7;
-    };
-    return seconds(kernel) + seconds(user);
-#else
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-#endif
-}
 
 [[noreturn]] void Fail(const char* what)
 {
