@@ -135,3 +135,5 @@ std::string KernelTestName(TTestKernel kernel)
     }
     return "LineByLine";
 }
+
+void PrintTo(TTestKernel kernel, std::ostream* out) { *out << KernelTestName(kernel); }

@@ -11,6 +11,7 @@
 #include "tests/support/test_helpers.h"
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 
 // The bytes between quotes as a C++ literal would write them (\r, \n, \0, \xHH), for the print
@@ -69,3 +70,6 @@ private:
 
 // The kernel's name as a part of a test's name.
 std::string KernelTestName(TTestKernel kernel);
+
+// The kernel's name in the print of a test's parameters.
+void PrintTo(TTestKernel kernel, std::ostream* out);
