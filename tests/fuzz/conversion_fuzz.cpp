@@ -1,11 +1,11 @@
 // Fuzz target for the conversion run's two routes: the fuzz data is converted as a chosen file,
 // which takes the direct route through the read-ahead and the gather area, once with each
-// rewrite kernel the processor has, and once as standard input, which goes line by line through
-// the record's operations; all outputs must be the same bytes. The line reader and RewriteLine
-// have targets of their own against plain references; this one holds the routes to each other
-// and, where the input has no byte 26, to the rules applied literally,
-// under one of three lead-byte sets (none, the Japanese double-byte ranges, the Chinese range)
-// chosen by the first byte.
+// rewrite kernel the processor has and once with the AVX-512 one with VBMI and VBMI2 emulated,
+// and once as standard input, which goes line by line through the record's operations; all
+// outputs must be the same bytes. The line reader and RewriteLine have targets of their own
+// against plain references; this one holds the routes to each other and, where the input has no
+// byte 26, to the rules applied literally, under one of three lead-byte sets (none, the Japanese
+// double-byte ranges, the Chinese range) chosen by the first byte.
 // Files live on /dev/shm, where writing them costs no disk.
 
 #include "conversion/conversion_run.h"
@@ -14,6 +14,7 @@
 #include "escaped_bytes.h"
 #include "platform/exceptions/exceptions.h"
 #include "platform/text/lead_bytes.h"
+#include "tests/support/avx512_emulated.h"
 #include "tests/support/literal_rules.h"
 
 #include <cstddef>
@@ -112,19 +113,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (fchdir(gStartFolder) != 0)
         Stop("cannot go back to the starting folder");
-    // The direct route once with each rewrite kernel the processor has.
-    const TRewriteKernel fastest = ChosenRewriteKernel();
-    for (const TRewriteKernel kernel : kRewriteKernels) {
-        if (!ChooseRewriteKernel(kernel))
-            continue;
+    const auto checkDirect = [&](const char* kernelName) {
         const std::string direct = Converted(gFolder + "/in", gFolder + "/in+");
         if (direct != lineByLine) {
             std::fprintf(stderr, "the routes differ on input %s\n  line by line %s\n  direct (%s) %s\n",
-                         Escaped(std::string(input)).c_str(), Escaped(lineByLine).c_str(), RewriteKernelName(kernel),
+                         Escaped(std::string(input)).c_str(), Escaped(lineByLine).c_str(), kernelName,
                          Escaped(direct).c_str());
             std::abort();
         }
+    };
+    // The direct route once with each rewrite kernel the processor has, and with the AVX-512 one
+    // with its VBMI and VBMI2 instructions emulated.
+    const TRewriteKernel fastest = ChosenRewriteKernel();
+    for (const TRewriteKernel kernel : kRewriteKernels) {
+        if (ChooseRewriteKernel(kernel))
+            checkDirect(RewriteKernelName(kernel));
     }
+#if ZAMENA_BLOCK_KERNEL
+    if (ProcessorRunsAvx512Emulated() && ChooseRewriteKernel(TRewriteKernel::LineByLine)) {
+        ChooseRewriteKernelFunctionForTests(RewriteLinesAvx512Emulated);
+        checkDirect("avx512-emulated");
+        ChooseRewriteKernelFunctionForTests(nullptr);
+    }
+#endif
     ChooseRewriteKernel(fastest);
     return 0;
 }
