@@ -231,7 +231,7 @@ size_t ConvertOneLine(const char* line, const char* end, char* out, size_t room,
 }
 
 #if ZAMENA_BLOCK_KERNEL
-TRewriteKernelFunction testKernel = nullptr;
+TRewriteKernelFunction gTestKernel = nullptr;
 
 const BlockRules::TLeadByteTables& LeadByteTables()
 {
@@ -325,7 +325,7 @@ TBlockRewrite RewriteLinesWithChunks(TChunkLoop chunks, const char* begin, const
     return RewriteWithChunks(chunks, begin, end, out, room, carry);
 }
 
-void ChooseRewriteKernelFunctionForTests(TRewriteKernelFunction kernel) { testKernel = kernel; }
+void ChooseRewriteKernelFunctionForTests(TRewriteKernelFunction kernel) { gTestKernel = kernel; }
 
 TBlockRewrite RewriteLinesAvx512(const char* begin, const char* end, char* out, size_t room, TLineCarry& carry)
 {
@@ -342,8 +342,8 @@ TRewriteKernelFunction ChosenRewriteKernelFunction()
 {
 #if ZAMENA_BLOCK_KERNEL
     if (!(LeadBytes() << 128).any()) {
-        if (testKernel)
-            return testKernel;
+        if (gTestKernel)
+            return gTestKernel;
         switch (ChosenRewriteKernel()) {
         case TRewriteKernel::Avx512:
             return RewriteLinesAvx512;
