@@ -231,8 +231,7 @@ size_t ConvertOneLine(const char* line, const char* end, char* out, size_t room,
 }
 
 #if ZAMENA_BLOCK_KERNEL
-using TChunkLoop = TBlockRewrite (*)(const char* begin, const char* end, char* out, size_t room, TLineCarry& carry,
-                                     const BlockRules::TLeadByteTables& tables);
+TRewriteKernelFunction gTestKernel = nullptr;
 
 const BlockRules::TLeadByteTables& LeadByteTables()
 {
@@ -320,6 +319,14 @@ TBlockRewrite RewriteChunksAvx512(const char* begin, const char* end, char* out,
 TBlockRewrite RewriteChunksAvx2(const char* begin, const char* end, char* out, size_t room, TLineCarry& carry,
                                 const BlockRules::TLeadByteTables& tables);
 
+TBlockRewrite RewriteLinesWithChunks(TChunkLoop chunks, const char* begin, const char* end, char* out, size_t room,
+                                     TLineCarry& carry)
+{
+    return RewriteWithChunks(chunks, begin, end, out, room, carry);
+}
+
+void ChooseRewriteKernelFunctionForTests(TRewriteKernelFunction kernel) { gTestKernel = kernel; }
+
 TBlockRewrite RewriteLinesAvx512(const char* begin, const char* end, char* out, size_t room, TLineCarry& carry)
 {
     return RewriteWithChunks(RewriteChunksAvx512, begin, end, out, room, carry);
@@ -335,6 +342,8 @@ TRewriteKernelFunction ChosenRewriteKernelFunction()
 {
 #if ZAMENA_BLOCK_KERNEL
     if (!(LeadBytes() << 128).any()) {
+        if (gTestKernel)
+            return gTestKernel;
         switch (ChosenRewriteKernel()) {
         case TRewriteKernel::Avx512:
             return RewriteLinesAvx512;

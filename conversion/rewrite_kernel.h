@@ -112,4 +112,19 @@ size_t FinishLine(TLineCarry& carry, char* out);
 // (a lone CR, a NUL, the last bytes of the range) goes byte by byte as by the line-by-line kernel.
 TBlockRewrite RewriteLinesAvx512(const char* begin, const char* end, char* out, size_t room, TLineCarry& carry);
 TBlockRewrite RewriteLinesAvx2(const char* begin, const char* end, char* out, size_t room, TLineCarry& carry);
+
+namespace BlockRules {
+struct TLeadByteTables;
+}
+
+// The chunks of a block kernel, as far as they go; RewriteLinesWithChunks makes a kernel of them
+// with the byte-by-byte rewrite between. Exposed for the tests' own build of a block kernel (the
+// AVX-512 one with the instructions this processor lacks emulated), which they also make the
+// direct route's kernel with ChooseRewriteKernelFunctionForTests (nullptr undoes it). The program
+// never calls either.
+using TChunkLoop = TBlockRewrite (*)(const char* begin, const char* end, char* out, size_t room, TLineCarry& carry,
+                                     const BlockRules::TLeadByteTables& tables);
+TBlockRewrite RewriteLinesWithChunks(TChunkLoop chunks, const char* begin, const char* end, char* out, size_t room,
+                                     TLineCarry& carry);
+void ChooseRewriteKernelFunctionForTests(TRewriteKernelFunction kernel);
 #endif

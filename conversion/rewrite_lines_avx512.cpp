@@ -14,7 +14,11 @@
 #include <cstring>
 #include <immintrin.h>
 
-#define ZAMENA_AVX512_KERNEL __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt")))
+// A test build of this file, with the VBMI and VBMI2 instructions emulated, states a target without them.
+#ifndef ZAMENA_AVX512_TARGET
+#define ZAMENA_AVX512_TARGET "avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt"
+#endif
+#define ZAMENA_AVX512_KERNEL __attribute__((target(ZAMENA_AVX512_TARGET)))
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Fuzz target for the conversion run's routes: the fuzz data is converted as a chosen file, which
 // takes the direct route through the read-ahead and the gather area, once with each rewrite
-// kernel the processor has; once as standard input, which takes the direct route as well, from a
-// read-ahead that every use begins anew; and once by the line file's own operations alone, line
-// by line, as the run converts the lines that the direct route leaves to them. All outputs must be
-// the same bytes, and where the input has no byte 26 the same as the rules applied literally. The
-// line reader and RewriteLine have targets of their own against plain references; this one holds
-// the routes to each other, under one of three lead-byte sets (none, the Japanese double-byte
-// ranges, the Chinese range) chosen by the first byte. Files live on /dev/shm, where writing them
-// costs no disk.
+// kernel the processor has and with the AVX-512 one with VBMI and VBMI2 emulated; once as
+// standard input, which takes the direct route as well, from a read-ahead that every use begins
+// anew; and once by the line file's own operations alone, line by line, as the run converts the
+// lines that the direct route leaves to them. All outputs must be the same bytes, and where the
+// input has no byte 26 the same as the rules applied literally. The line reader and RewriteLine
+// have targets of their own against plain references; this one holds the routes to each other,
+// under one of three lead-byte sets (none, the Japanese double-byte ranges, the Chinese range)
+// chosen by the first byte. Files live on /dev/shm, where writing them costs no disk.
 
 #include "conversion/conversion_run.h"
 #include "conversion/conversion_state.h"
@@ -18,6 +18,7 @@
 #include "platform/files/io_error.h"
 #include "platform/files/line_file.h"
 #include "platform/text/lead_bytes.h"
+#include "tests/support/avx512_emulated.h"
 #include "tests/support/literal_rules.h"
 
 #include <cstddef>
@@ -152,15 +153,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Stop("cannot go back to the starting folder");
     if (standardInput != lineByLine)
         RoutesDiffer(input, lineByLine, "standard input", standardInput);
-    // The direct route once with each rewrite kernel the processor has.
-    const TRewriteKernel fastest = ChosenRewriteKernel();
-    for (const TRewriteKernel kernel : kRewriteKernels) {
-        if (!ChooseRewriteKernel(kernel))
-            continue;
+    const auto checkDirect = [&](const char* kernelName) {
         const std::string direct = Converted(gFolder + "/in", gFolder + "/in+");
         if (direct != lineByLine)
-            RoutesDiffer(input, lineByLine, RewriteKernelName(kernel), direct);
+            RoutesDiffer(input, lineByLine, kernelName, direct);
+    };
+    // The direct route once with each rewrite kernel the processor has, and with the AVX-512 one
+    // with its VBMI and VBMI2 instructions emulated.
+    const TRewriteKernel fastest = ChosenRewriteKernel();
+    for (const TRewriteKernel kernel : kRewriteKernels) {
+        if (ChooseRewriteKernel(kernel))
+            checkDirect(RewriteKernelName(kernel));
     }
+#if ZAMENA_BLOCK_KERNEL
+    if (ProcessorRunsAvx512Emulated() && ChooseRewriteKernel(TRewriteKernel::LineByLine)) {
+        ChooseRewriteKernelFunctionForTests(RewriteLinesAvx512Emulated);
+        checkDirect("avx512-emulated");
+        ChooseRewriteKernelFunctionForTests(nullptr);
+    }
+#endif
     ChooseRewriteKernel(fastest);
     return 0;
 }

@@ -3,14 +3,16 @@
 // three lead-byte sets (none, the Japanese double-byte ranges, the wide Chinese and Korean range)
 // chosen by the first byte of the fuzz data. The result must be what the five rules give when
 // applied literally: the string list and replace-all of the tests' reference, written plainly and
-// apart from the program's. Every kernel the processor has must give the same for the line, also when
-// it comes in two ranges. It does not cover running out of memory.
+// apart from the program's. Every kernel the processor has, and the AVX-512 kernel with its VBMI and
+// VBMI2 instructions emulated, must give the same for the line, also when it comes in two ranges. It does not cover
+// running out of memory.
 
 #include "conversion/conversion_state.h"
 #include "conversion/rewrite_kernel.h"
 #include "conversion/rewrite_line.h"
 #include "escaped_bytes.h"
 #include "platform/text/lead_bytes.h"
+#include "tests/support/avx512_emulated.h"
 #include "tests/support/literal_rules.h"
 
 #include <cstddef>
@@ -19,7 +21,6 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -47,17 +48,22 @@ void CheckKernels(std::string_view line, const std::string& expected, size_t spl
 {
     if (line.find('\x1A') != std::string_view::npos)
         return;
-    std::vector<std::pair<TRewriteKernel, TRewriteKernelFunction>> kernels = {
-        {TRewriteKernel::LineByLine, RewriteLinesByLine}};
+    struct TKernel {
+        const char* Name;
+        bool Available;
+        TRewriteKernelFunction Rewrite;
+    };
+    std::vector<TKernel> kernels = {{"line-by-line", true, RewriteLinesByLine}};
 #if ZAMENA_BLOCK_KERNEL
-    kernels.emplace_back(TRewriteKernel::Avx2, RewriteLinesAvx2);
-    kernels.emplace_back(TRewriteKernel::Avx512, RewriteLinesAvx512);
+    kernels.push_back({"avx2", RewriteKernelAvailable(TRewriteKernel::Avx2), RewriteLinesAvx2});
+    kernels.push_back({"avx512", RewriteKernelAvailable(TRewriteKernel::Avx512), RewriteLinesAvx512});
+    kernels.push_back({"avx512-emulated", ProcessorRunsAvx512Emulated(), RewriteLinesAvx512Emulated});
 #endif
     const std::string input = std::string(line) + "\n" + std::string(line) + "\n";
     const std::string lineOut = expected + "\r\n";
     split %= input.size() + 1;
-    for (const auto& [kernel, rewrite] : kernels) {
-        if (!RewriteKernelAvailable(kernel))
+    for (const auto& [name, available, rewrite] : kernels) {
+        if (!available)
             continue;
         std::vector<char> out(8 * input.size() + 1024);
         TLineCarry carry = LineStartCarry();
@@ -67,7 +73,7 @@ void CheckKernels(std::string_view line, const std::string& expected, size_t spl
         const std::string written(out.data(), first.Written + second.Written);
         if (first.Read != split || second.Read != input.size() - split || written != lineOut + lineOut) {
             std::fprintf(stderr, "kernel %s: line %s split at %zu\n  read %zu + %zu of %zu, wrote %s\n  expected %s\n",
-                         RewriteKernelName(kernel), Escaped(line).c_str(), split, first.Read, second.Read, input.size(),
+                         name, Escaped(line).c_str(), split, first.Read, second.Read, input.size(),
                          Escaped(written).c_str(), Escaped(lineOut + lineOut).c_str());
             std::abort();
         }

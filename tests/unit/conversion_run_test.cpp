@@ -135,7 +135,7 @@ protected:
 };
 
 // Each rewrite kernel of the direct route; one the processor lacks is skipped.
-class ConversionOutputOnEachKernel : public testing::TestWithParam<std::tuple<TRewriteKernel, TConversionCase>> {
+class ConversionOutputOnEachKernel : public testing::TestWithParam<std::tuple<TTestKernel, TConversionCase>> {
 protected:
     TTempFolder folder;
 };
@@ -272,13 +272,13 @@ TEST_P(ConversionOutput, FromAPipe)
 INSTANTIATE_TEST_SUITE_P(Inputs, ConversionOutput, testing::ValuesIn(kConversionCases),
                          [](const auto& info) { return info.param.Name; });
 INSTANTIATE_TEST_SUITE_P(Inputs, ConversionOutputOnEachKernel,
-    testing::Combine(testing::ValuesIn(kRewriteKernels), testing::ValuesIn(kConversionCases)),
+    testing::Combine(testing::ValuesIn(kTestKernels), testing::ValuesIn(kConversionCases)),
     [](const auto& info) {
         return std::string(std::get<1>(info.param).Name) + "_" + KernelTestName(std::get<0>(info.param));
     });
 // clang-format on
 
-class ConversionWithLeadBytes : public testing::TestWithParam<TRewriteKernel> {};
+class ConversionWithLeadBytes : public testing::TestWithParam<TTestKernel> {};
 
 TEST_P(ConversionWithLeadBytes, LeavesSecondBytesAlone)
 {
@@ -292,7 +292,7 @@ TEST_P(ConversionWithLeadBytes, LeavesSecondBytesAlone)
     EXPECT_EQ(ReadBytes(folder / "in+"), "\x81#;\r\n\r\n\x81  \r\n\r\n\x81;/\r\n\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, ConversionWithLeadBytes, testing::ValuesIn(kRewriteKernels),
+INSTANTIATE_TEST_SUITE_P(Kernels, ConversionWithLeadBytes, testing::ValuesIn(kTestKernels),
                          [](const auto& info) { return KernelTestName(info.param); });
 
 // Many lines of every length across many blocks and gathered writes.

@@ -55,7 +55,7 @@ std::string MotifAtEveryPlace(const std::string& motif, const std::string& lineE
     return text;
 }
 
-class RewriteKernelOnMotifs : public testing::TestWithParam<std::tuple<TRewriteKernel, TMotifCase>> {
+class RewriteKernelOnMotifs : public testing::TestWithParam<std::tuple<TTestKernel, TMotifCase>> {
 protected:
     TTempFolder folder;
 };
@@ -126,13 +126,13 @@ const TMotifCase kMotifCases[] = {
     {"Nul", "#  a\0b ;/"s},
 };
 INSTANTIATE_TEST_SUITE_P(Kernels, RewriteKernelOnMotifs,
-    testing::Combine(testing::ValuesIn(kRewriteKernels), testing::ValuesIn(kMotifCases)),
+    testing::Combine(testing::ValuesIn(kTestKernels), testing::ValuesIn(kMotifCases)),
     [](const auto& info) {
         return std::string(std::get<1>(info.param).Name) + "_" + KernelTestName(std::get<0>(info.param));
     });
 // clang-format on
 
-class RewriteKernelOnRandomFiles : public testing::TestWithParam<TRewriteKernel> {};
+class RewriteKernelOnRandomFiles : public testing::TestWithParam<TTestKernel> {};
 
 // Many random lines across read-aheads and the output's room: the room runs short at every place
 // of a line, and the lines with lead bytes, a lone CR or a NUL come between the plain ones.
@@ -162,13 +162,13 @@ TEST_P(RewriteKernelOnRandomFiles, WritesWhatTheRulesGive)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, RewriteKernelOnRandomFiles, testing::ValuesIn(kRewriteKernels),
+INSTANTIATE_TEST_SUITE_P(Kernels, RewriteKernelOnRandomFiles, testing::ValuesIn(kTestKernels),
                          [](const auto& info) { return KernelTestName(info.param); });
 
 // The read-ahead of a named file: its end is where a line that goes on must carry its state.
 constexpr size_t kReadAhead = 64 * 1024;
 
-class RewriteKernelAcrossRefills : public testing::TestWithParam<std::tuple<TRewriteKernel, TMotifCase>> {
+class RewriteKernelAcrossRefills : public testing::TestWithParam<std::tuple<TTestKernel, TMotifCase>> {
 protected:
     TTempFolder folder;
 };
@@ -213,13 +213,13 @@ const TMotifCase kRefillCases[] = {
     {"LeadByteThenLoneCarriageReturn", "\x81\r ;/", kChineseLeadBytes},
 };
 INSTANTIATE_TEST_SUITE_P(Kernels, RewriteKernelAcrossRefills,
-    testing::Combine(testing::ValuesIn(kRewriteKernels), testing::ValuesIn(kRefillCases)),
+    testing::Combine(testing::ValuesIn(kTestKernels), testing::ValuesIn(kRefillCases)),
     [](const auto& info) {
         return std::string(std::get<1>(info.param).Name) + "_" + KernelTestName(std::get<0>(info.param));
     });
 // clang-format on
 
-class RewriteKernelOnLongLines : public testing::TestWithParam<TRewriteKernel> {};
+class RewriteKernelOnLongLines : public testing::TestWithParam<TTestKernel> {};
 
 // Random lines of up to a few read-aheads, with lead bytes and the rare bytes among them: the
 // refills and the output's room fall anywhere in them.
@@ -247,7 +247,7 @@ TEST_P(RewriteKernelOnLongLines, WritesWhatTheRulesGive)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, RewriteKernelOnLongLines, testing::ValuesIn(kRewriteKernels),
+INSTANTIATE_TEST_SUITE_P(Kernels, RewriteKernelOnLongLines, testing::ValuesIn(kTestKernels),
                          [](const auto& info) { return KernelTestName(info.param); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "conversion/conversion_run.h"
 #include "conversion/conversion_state.h"
 #include "platform/exceptions/exceptions.h"
+#include "tests/support/avx512_emulated.h"
 #include "tests/support/literal_rules.h"
 
 #include <cstdio>
@@ -75,28 +76,64 @@ std::string ConvertedUndisturbed(const TTempFolder& folder, const std::string& i
     return ReadBytes(folder / "reference+");
 }
 
-TRewriteKernelGuard::TRewriteKernelGuard(TRewriteKernel kernel)
-    : kernel_(kernel), before_(ChosenRewriteKernel()), available_(ChooseRewriteKernel(kernel))
+namespace {
+
+bool ChooseTestKernel(TTestKernel kernel)
+{
+    switch (kernel) {
+    case TTestKernel::Avx512Emulated:
+#if ZAMENA_BLOCK_KERNEL
+        if (!ProcessorRunsAvx512Emulated() || !ChooseRewriteKernel(TRewriteKernel::LineByLine))
+            return false;
+        ChooseRewriteKernelFunctionForTests(RewriteLinesAvx512Emulated);
+        return true;
+#else
+        return false;
+#endif
+    case TTestKernel::Avx2:
+        return ChooseRewriteKernel(TRewriteKernel::Avx2);
+    case TTestKernel::Avx512:
+        return ChooseRewriteKernel(TRewriteKernel::Avx512);
+    case TTestKernel::LineByLine:
+        break;
+    }
+    return ChooseRewriteKernel(TRewriteKernel::LineByLine);
+}
+
+}  // namespace
+
+TRewriteKernelGuard::TRewriteKernelGuard(TTestKernel kernel)
+    : kernel_(kernel), before_(ChosenRewriteKernel()), available_(ChooseTestKernel(kernel))
 {
 }
 
-TRewriteKernelGuard::~TRewriteKernelGuard() { ChooseRewriteKernel(before_); }
+TRewriteKernelGuard::~TRewriteKernelGuard()
+{
+#if ZAMENA_BLOCK_KERNEL
+    ChooseRewriteKernelFunctionForTests(nullptr);
+#endif
+    ChooseRewriteKernel(before_);
+}
 
 std::string TRewriteKernelGuard::SkipReason() const
 {
-    return std::string("the rewrite kernel ") + RewriteKernelName(kernel_) +
+    return "the rewrite kernel " + KernelTestName(kernel_) +
            (ZAMENA_BLOCK_KERNEL ? " needs what this processor lacks" : " is not built for this platform");
 }
 
-std::string KernelTestName(TRewriteKernel kernel)
+std::string KernelTestName(TTestKernel kernel)
 {
     switch (kernel) {
-    case TRewriteKernel::Avx2:
+    case TTestKernel::Avx2:
         return "Avx2";
-    case TRewriteKernel::Avx512:
+    case TTestKernel::Avx512:
         return "Avx512";
-    case TRewriteKernel::LineByLine:
+    case TTestKernel::Avx512Emulated:
+        return "Avx512Emulated";
+    case TTestKernel::LineByLine:
         break;
     }
     return "LineByLine";
 }
+
+void PrintTo(TTestKernel kernel, std::ostream* out) { *out << KernelTestName(kernel); }

@@ -11,6 +11,7 @@
 #include "tests/support/test_helpers.h"
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 
 // The bytes between quotes as a C++ literal would write them (\r, \n, \0, \xHH), for the print
@@ -40,12 +41,20 @@ extern const char* const kNullDevice;
 // How many files (descriptors, handles) the process holds open now.
 size_t OpenHandleCount();
 
+// The kernels the tests run: the program's, and its AVX-512 kernel built with the VBMI and
+// VBMI2 instructions emulated (tests/support/avx512_emulated.h), which checks that kernel's logic
+// where the processor lacks them.
+enum class TTestKernel { LineByLine, Avx2, Avx512, Avx512Emulated };
+
+inline constexpr TTestKernel kTestKernels[] = {TTestKernel::LineByLine, TTestKernel::Avx2, TTestKernel::Avx512,
+                                               TTestKernel::Avx512Emulated};
+
 // Makes kernel the direct route's rewrite kernel for the life of the object, where the processor
 // has it, and the fastest one again afterwards. Available() says whether it was chosen; a test
 // skips otherwise, with SkipReason() as the reason.
 class TRewriteKernelGuard {
 public:
-    explicit TRewriteKernelGuard(TRewriteKernel kernel);
+    explicit TRewriteKernelGuard(TTestKernel kernel);
     ~TRewriteKernelGuard();
     TRewriteKernelGuard(const TRewriteKernelGuard&) = delete;
     TRewriteKernelGuard& operator=(const TRewriteKernelGuard&) = delete;
@@ -54,10 +63,13 @@ public:
     std::string SkipReason() const;
 
 private:
-    TRewriteKernel kernel_;
+    TTestKernel kernel_;
     TRewriteKernel before_;
     bool available_;
 };
 
 // The kernel's name as a part of a test's name.
-std::string KernelTestName(TRewriteKernel kernel);
+std::string KernelTestName(TTestKernel kernel);
+
+// The kernel's name in the print of a test's parameters.
+void PrintTo(TTestKernel kernel, std::ostream* out);
