@@ -4,21 +4,12 @@
 # corpus and the other shapes in five rounds and measures memory on 1 GiB, in ten to twenty
 # minutes; --quick takes about five.
 # Needs what the tests need (Xvfb, xdotool, ImageMagick) plus perl, sed, cmp and /usr/bin/time,
-# and makes the Chinese (GBK) and Japanese (Shift-JIS) locales that its shapes run under.
+# and the Chinese (GBK) and Japanese (Shift-JIS) locales that its shapes run under, which
+# scripts/install-deps.sh makes.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
 "$root/scripts/install-deps.sh"
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo=sudo
-make_locale() {  # SOURCE CHARMAP NAME NAME_AS_LISTED
-    locale -a | grep -qx "$4" && return 0
-    echo "Making the locale $3"
-    # Shift-JIS is not a superset of ASCII: localedef warns, and with -c makes it all the same.
-    $sudo localedef -i "$1" -c -f "$2" "$3" || locale -a | grep -qx "$4"
-}
-make_locale zh_CN GBK zh_CN.GBK zh_CN.gbk
-make_locale ja_JP SHIFT_JIS ja_JP.SJIS ja_JP.sjis
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZAMENA_WITH_QT=ON -DZAMENA_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target zamena zamena_bench_corpus zamena_bench_floor zamena_bench_convert \
     zamena_bench_long_lines zamena_bench_dirty_once zamena_bench_dirty_again >/dev/null
