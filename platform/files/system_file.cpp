@@ -161,6 +161,15 @@ int TakeWaitingBytes(TSystemFile& file)
     return errno == EAGAIN ? 0 : ErrorCodeFromErrno(errno);
 }
 
+// Opens name as the system resolves it; the error number, 0 when it opened.
+int OpenByName(const std::string& name, int flags, unsigned permissions, int& fd)
+{
+    do {
+        fd = open(name.c_str(), flags, permissions);
+    } while (fd < 0 && errno == EINTR);
+    return fd < 0 ? errno : 0;
+}
+
 // Where a name's folder is sticky and writable by everyone (/tmp), anyone may have put a
 // symbolic link there first under the name this process means to write, to make it write
 // elsewhere. Such a link is followed only when this user or the folder's owner made it, the rule
@@ -187,10 +196,7 @@ int OpenForWritingInItsFolder(const std::string& name, int flags, unsigned permi
         if (folder >= 0)
             close(folder);
         // Anything else, a missing folder included, opens as it always did and fails as it did.
-        do {
-            fd = open(name.c_str(), flags, permissions);
-        } while (fd < 0 && errno == EINTR);
-        return fd < 0 ? errno : 0;
+        return OpenByName(name, flags, permissions, fd);
     }
     int error = 0;
     for (int attempt = 1;; ++attempt) {
@@ -378,16 +384,11 @@ int OpenSystemFile(const std::string& name, TFileAccess access, THandle& handle,
     file->open.access = access;
     file->cache = std::make_unique<TFileCache>();
     const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (access == TFileAccess::Read ? O_RDONLY : O_WRONLY | O_CREAT);
-    if (access == TFileAccess::Write) {
-        if (const int error = OpenForWritingInItsFolder(name, flags, permissions & kNewFilePermissions, file->fd))
-            return OpenCode(name, access, error);
-    } else {
-        do {
-            file->fd = open(name.c_str(), flags, permissions & kNewFilePermissions);
-        } while (file->fd < 0 && errno == EINTR);
-        if (file->fd < 0)
-            return OpenCode(name, access, errno);
-    }
+    const unsigned newPermissions = permissions & kNewFilePermissions;
+    if (const int error = access == TFileAccess::Write
+                              ? OpenForWritingInItsFolder(name, flags, newPermissions, file->fd)
+                              : OpenByName(name, flags, newPermissions, file->fd))
+        return OpenCode(name, access, error);
     if (const int code = PrepareDescriptor(*file))
         return code;
     Enlist(file->open);
