@@ -58,6 +58,7 @@ e2e_begin() {  # NAME BUDGET_SECONDS PROGRAM CLOSE_HELPER SHOTS_FOLDER
 }
 
 e2e_start_display() {
+    rm -f "$E2E_WORK/display"  # see e2e_start_session_bus
     Xvfb -displayfd 3 -screen 0 "$E2E_SCREEN" -nolisten tcp -noreset \
         3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
@@ -165,9 +166,13 @@ e2e_window_manager_running() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
-# Starts a D-Bus session bus of the test's own, for the screen reader's tree (AT-SPI).
+# Starts a D-Bus session bus of the test's own, for the screen reader's tree (AT-SPI), with
+# the settings given (VARIABLE=VALUE ...) in its environment. The address file goes first: the
+# background shell truncates it only when it gets to run, and on a busy machine the poll
+# below could otherwise read the address of a bus started and stopped before this one.
 e2e_start_session_bus() {
-    dbus-daemon --session --nofork --nopidfile --print-address=3 \
+    rm -f "$E2E_WORK/bus"
+    env "$@" dbus-daemon --session --nofork --nopidfile --print-address=3 \
         3>"$E2E_WORK/bus" >"$E2E_WORK/bus.log" 2>&1 &
     E2E_BUS_PID=$!
     e2e_poll "the session bus to start" grep -q . "$E2E_WORK/bus"

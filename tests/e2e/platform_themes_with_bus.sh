@@ -20,12 +20,7 @@ e2e_start_window_manager  # GTK's and Qt's dialogs take the focus as on a deskto
 start_user_bus() {
     local user_env
     read -ra user_env <<<"$(themes_user_env)"
-    env "${user_env[@]}" dbus-daemon --session --nofork --nopidfile --print-address=3 \
-        3>"$E2E_WORK/bus" >"$E2E_WORK/bus.log" 2>&1 &
-    E2E_BUS_PID=$!
-    e2e_poll "the session bus to start" grep -q . "$E2E_WORK/bus"
-    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$E2E_WORK/bus")
-    export DBUS_SESSION_BUS_ADDRESS
+    e2e_start_session_bus "${user_env[@]}"
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null \
         || e2e_fail "the accessibility bus did not start"
     dbus-send --session --print-reply --dest=org.freedesktop.portal.Desktop /org/freedesktop/portal/desktop \
