@@ -318,8 +318,8 @@ TMPDIR=$E2E_WORK "$bench/zamena_bench_long_lines" "$line_mib" "$long_line_rounds
 
 # The other shapes. Each is timed as the config-like corpus is, in rounds of their own: the real
 # program (less its run on an empty input in the same round), the line-doubling loop and perl on
-# the same bytes (from the same pipe or file for standard input), and the child forced to each
-# block kernel. The double-byte text runs under its locale, the child with its lead bytes.
+# the same bytes (from the same pipe or file for standard input), and the child forced to the
+# line-by-line kernel and to each block kernel. The double-byte text runs under its locale, the child with its lead bytes.
 # Outputs are compared by their MD5 sums with perl's of the first round, so that the shapes need
 # no room for reference files.
 readonly shapes="gbk sjis line20k line1m line64m stdin-pipe stdin-file"
@@ -378,7 +378,7 @@ shape_round() {  # SHAPE
     stdin-*) check_sum "real program, $shape" "$data/+" "${shape_sum[$shape]}" ;;
     *) check_sum "real program, $shape" "$file+" "${shape_sum[$shape]}" ;;
     esac
-    for kernel in $block_kernels; do
+    for kernel in line-by-line $block_kernels; do
         case $shape in
         stdin-*)
             (cd "$data" && timed "$shape:child-$kernel" with_input "$shape" "$bench/zamena_bench_convert" \

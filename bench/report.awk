@@ -123,7 +123,11 @@ END {
 }
 
 # A shape's contender: the corpus's own rows for "config", "SHAPE:NAME" for the others.
-function of(shape, name) { return shape == "config" ? name : shape ":" name }
+function of(shape, name) {
+    if (shape != "config")
+        return shape ":" name
+    return name == "child-line-by-line" ? "child-lines" : name
+}
 
 function shape_table(    count, list, i, shape, r, f, base, loop) {
     count = split(shapes, list, " ")
@@ -144,8 +148,9 @@ function shape_table(    count, list, i, shape, r, f, base, loop) {
     print "Ratios within each round, min / median / max; \"loop\" is the 64 KiB line-doubling loop on the"
     print "same bytes (from the same pipe or file for standard input); AVX2 / AVX-512 is the child forced"
     print "to each block kernel. Targets: real program / loop <= 1.5 (goal 1.0), AVX2 / AVX-512 <= 1.5."
-    printf "  %-11s %9s  %-23s %-8s %-23s  %-23s  %-23s %-8s\n", "shape", "loop s", "real / loop (wall)", "",
-        "real / loop (processor)", "real / perl (wall)", "AVX2 / AVX-512 (wall)", ""
+    print "AVX2 / line-by-line, no target, shows what the block kernel gains where no AVX-512 kernel runs."
+    printf "  %-11s %9s  %-23s %-8s %-23s  %-23s  %-23s %-8s  %-23s\n", "shape", "loop s", "real / loop (wall)", "",
+        "real / loop (processor)", "real / perl (wall)", "AVX2 / AVX-512 (wall)", "", "AVX2 / line-by-line (wall)"
     for (i = 1; i <= count; i++) {
         shape = list[i]
         if (figures(of(shape, "loop"), 1) == "")
@@ -153,13 +158,14 @@ function shape_table(    count, list, i, shape, r, f, base, loop) {
         sorted_stats(figures(of(shape, "loop"), 1))
         loop = median
         base = sorted_stats(ratios(of(shape, "window"), of(shape, "loop"), 1)) ? median : -1
-        printf "  %-11s %9.3f  %s %-8s %s  %s  %s %-8s\n", shape, loop,
+        printf "  %-11s %9.3f  %s %-8s %s  %s  %s %-8s  %s\n", shape, loop,
             three(ratios(of(shape, "window"), of(shape, "loop"), 1), "%5.2f"),
             base < 0 ? "" : verdict(base, 0, 1.5, "MISSED"),
             three(ratios(of(shape, "window"), of(shape, "loop"), 2), "%5.2f"),
             three(ratios(of(shape, "window"), of(shape, "perl"), 1), "%5.3f"),
             three(ratios(of(shape, "child-avx2"), of(shape, "child-avx512"), 1), "%5.2f"),
-            sorted_stats(ratios(of(shape, "child-avx2"), of(shape, "child-avx512"), 1)) ? verdict(median, 0, 1.5, "MISSED") : ""
+            sorted_stats(ratios(of(shape, "child-avx2"), of(shape, "child-avx512"), 1)) ? verdict(median, 0, 1.5, "MISSED") : "",
+            three(ratios(of(shape, "child-avx2"), of(shape, "child-line-by-line"), 1), "%5.2f")
     }
     if (figures(of("config", "child-avx512"), 1) == "")
         print "  (no AVX-512 kernel on this processor: the AVX2 / AVX-512 column stays empty)"

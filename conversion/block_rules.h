@@ -153,6 +153,9 @@ inline TMask KeptSpaces(const TChunkMasks& chunk, TCarry& carry)
 // The ";" and "#" that the rules drop: the next byte kept after them is a "/".
 inline TMask DroppedBeforeSlash(const TChunkMasks& chunk, const TChunkMasks& next)
 {
+    const TMask semicolons = chunk.Semicolon & FollowedBy(chunk.Slash, next.Slash);
+    if (!chunk.Hash)
+        return semicolons;  // most chunks: the runs of spaces need not be looked at
     // Bit i: a run of n spaces (n up to four) starts at i and a "/" follows it; in the next
     // chunk only its first bits count, which need nothing beyond it.
     TMask run = chunk.Slash;
@@ -165,8 +168,13 @@ inline TMask DroppedBeforeSlash(const TChunkMasks& chunk, const TChunkMasks& nex
         spacesThenSlash |= run;
         nextSpacesThenSlash |= nextRun;
     }
-    return (chunk.Semicolon & FollowedBy(chunk.Slash, next.Slash)) |
-           (chunk.Hash & FollowedBy(spacesThenSlash, nextSpacesThenSlash));
+    return semicolons | (chunk.Hash & FollowedBy(spacesThenSlash, nextSpacesThenSlash));
+}
+
+// The bytes of chunk left to the caller: NUL, byte 26, bytes past the end, and a lone CR.
+inline TMask LeftBytes(const TChunkMasks& chunk, const TChunkMasks& next)
+{
+    return chunk.Left | (chunk.Return & ~FollowedBy(chunk.LineFeed, next.LineFeed));
 }
 
 // What the rules make of one chunk.
@@ -181,7 +189,7 @@ inline TChunkRules ApplyRules(const TChunkMasks& chunk, const TChunkMasks& next,
 {
     const TMask lineFeed = chunk.LineFeed;
     TChunkRules rules;
-    rules.Left = chunk.Left | (chunk.Return & ~FollowedBy(lineFeed, next.LineFeed));
+    rules.Left = LeftBytes(chunk, next);
     rules.EmptyLine = lineFeed & (AfterBy(lineFeed, carry.LineFeed, 1) |
                                   (AfterBy(chunk.Return, carry.Return, 1) & AfterBy(lineFeed, carry.LineFeed, 2)));
     const TMask keptSpaces = KeptSpaces(chunk, carry);
