@@ -8,7 +8,7 @@
 
 #include "platform/exceptions/exceptions.h"
 #include "platform/toolkit/button.h"
-#include "platform/toolkit/qt/form_layout.h"
+#include "platform/toolkit/form_layout.h"
 #include "platform/toolkit/startup_failure.h"
 
 #include <QApplication>

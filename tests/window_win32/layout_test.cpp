@@ -9,8 +9,8 @@
 #include "platform/exceptions/exceptions.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/button.h"
+#include "platform/toolkit/form_layout.h"
 #include "platform/toolkit/win32/control_impl.h"
-#include "platform/toolkit/win32/form_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +92,7 @@ TEST_P(BrokenLayout, FailsTheCreationNamingTheSpotAndLeavesNothingBehind)
     if (std::string(example.Failure).empty()) {
         ASSERT_NE(probe, nullptr) << message;
         ASSERT_NE(probe->Button1, nullptr);
-        SendMessageA(probe->Button1->Impl().Handle, BM_CLICK, 0, 0);
+        SendMessageA(WinControlOf(*probe->Button1).Handle, BM_CLICK, 0, 0);
         EXPECT_EQ(probe->Clicks, 1);  // the handler the layout names is bound
         delete probe;
         return;
