@@ -25,8 +25,6 @@ TForm* TApplication::MainForm() const
 
 TWindowState RequestedWindowState(int request, TWindowState otherwise)
 {
-    constexpr int kShowMaximized = 3;
-    constexpr int kShowMinimized = 7;
     if (request == kShowMaximized)
         return wsMaximized;
     if (request == kShowMinimized)

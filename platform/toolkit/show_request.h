@@ -6,6 +6,10 @@
 
 #include "platform/toolkit/form.h"
 
+// The requests that open the main form otherwise than normally (SW_SHOWMAXIMIZED, SW_SHOWMINNOACTIVE).
+constexpr int kShowMaximized = 3;
+constexpr int kShowMinimized = 7;
+
 int StartupShowRequest();
 
 // The window state the main form opens in at the request: maximized at 3, minimized at 7, and

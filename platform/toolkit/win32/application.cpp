@@ -24,7 +24,6 @@ struct TApplicationImpl {
 namespace {
 
 const char* const kClassName = "TApplication";
-constexpr int kShowMinimized = 7;
 constexpr int kLongestTitle = 255;
 
 TApplicationImpl* gImpl = nullptr;
