@@ -1,5 +1,7 @@
 #include "platform/toolkit/application.h"
 
+#include "platform/toolkit/show_request.h"
+
 // The members of the application object that every toolkit shares: which form is the main
 // one, and what closing it means. Opening the window system, the event loop and the failure
 // display are the toolkit's own (qt/application.cpp, win32/application.cpp).
@@ -19,4 +21,13 @@ TForm* TApplication::MainForm() const
             return form;
     }
     return nullptr;
+}
+
+TWindowState RequestedWindowState(int request, TWindowState otherwise)
+{
+    if (request == kShowMaximized)
+        return wsMaximized;
+    if (request == kShowMinimized)
+        return wsMinimized;
+    return otherwise;
 }

@@ -8,8 +8,6 @@
 
 #include <string>
 
-class TLabelWidget;
-
 class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* Owner);
@@ -24,7 +22,5 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
 
 private:
-    TLabelWidget& Widget() const;
-
     std::string caption_;
 };

@@ -6,6 +6,9 @@
 
 #include "app/unit1.h"
 #include "conversion/conversion_state.h"
+#include "platform/toolkit/application.h"
+#include "platform/toolkit/form_layout.h"
+#include "platform/toolkit/qt/form_window.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -179,6 +182,25 @@ private slots:
         // The focused button, and only it, is drawn as the default button.
         for (auto* button : window->findChildren<QPushButton*>())
             QCOMPARE(button->isDefault(), button->objectName() == focusedAfter);
+    }
+
+    // Tab follows the layout's TabOrder, not the order in which the buttons were made, and the
+    // first in it has the focus at the start.
+    void tabOrderOfTheLayout()
+    {
+        TForm probe(Application);
+        BuildFormFromLayout(probe, "probe", R"({"Name": "Probe", "Left": 10, "Top": 10, "Width": 300, "Height": 100,
+            "Children": [
+                {"Name": "Second", "Class": "TButton", "Left": 8, "Top": 8, "Width": 75, "Height": 25, "TabOrder": 1},
+                {"Name": "First", "Class": "TButton", "Left": 96, "Top": 8, "Width": 75, "Height": 25, "TabOrder": 0}]})");
+        QWidget& window = probe.Window();
+        QVERIFY(ShowActive(window));
+
+        for (const char* expected : {"First", "Second", "First"}) {
+            QVERIFY(QApplication::focusWidget());
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString(expected));
+            QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        }
     }
 
     void handlers_data()

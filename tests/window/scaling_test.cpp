@@ -6,7 +6,7 @@
 #include "window_test_support.h"
 
 #include "app/unit1.h"
-#include "platform/toolkit/qt/test_settings.h"
+#include "tests/support/toolkit_test_settings.h"
 
 #include <QPushButton>
 

@@ -1,14 +1,14 @@
-// Failures that stop the start: a stored layout naming an unknown class, property, colour or
-// handler, or lacking a component the form binds, fails the form's creation and leaves no
-// window behind; the last-resort report says what failed where, on standard error and in the
-// "Application Error" box; and the program started without a usable display ends with exit
-// code 1 and a message instead of an abort.
+// Failures that stop the start: a stored layout that the reader refuses (what it refuses is
+// tests/layout's table), one naming a handler the form does not publish, or one lacking a
+// component the form binds, fails the form's creation and leaves no window behind; the last-resort report says what
+// failed where, on standard error and in the "Application Error" box; and the program started without a usable display
+// ends with exit code 1 and a message instead of an abort.
 
 #include "window_test_support.h"
 
 #include "platform/exceptions/exceptions.h"
 #include "platform/toolkit/button.h"
-#include "platform/toolkit/qt/form_layout.h"
+#include "platform/toolkit/form_layout.h"
 #include "platform/toolkit/startup_failure.h"
 
 #include <QApplication>
@@ -85,17 +85,6 @@ private slots:
         QTest::addColumn<QJsonObject>("changes");
         QTest::addColumn<QString>("failure");
 
-        const QJsonObject label1{{"Name", "Label1"}, {"Class", "TLabel"}, {"Left", 8},     {"Top", 40},
-                                 {"Width", 20},      {"Height", 13},      {"Caption", "x"}};
-        QJsonObject label1OnClick = label1;
-        label1OnClick.insert("OnClick", "ProbeClick");
-        QJsonObject label1Mauve = label1;
-        label1Mauve.insert("ParentFont", false);
-        label1Mauve.insert("Font", QJsonObject{{"Charset", "DEFAULT_CHARSET"},
-                                               {"Color", "clMauve"},
-                                               {"Height", -11},
-                                               {"Name", "MS Sans Serif"},
-                                               {"Style", QJsonArray()}});
         const QJsonValue removed;  // null: the key goes
 
         QTest::newRow("a good layout builds") << "good" << 0 << QJsonObject() << QString();
@@ -105,12 +94,6 @@ private slots:
                                        << "Edit1 is of the unknown class TEdit";
         QTest::newRow("unknown handler") << "good" << 0 << QJsonObject{{"OnClick", "Button9Click"}}
                                          << "Button1.OnClick names Button9Click, which Probe does not publish";
-        QTest::newRow("unknown property")
-            << "good" << 0 << QJsonObject{{"Colour", "clRed"}} << "Button1 has no property Colour";
-        QTest::newRow("a property of another class")
-            << "good" << 1 << label1OnClick << "Label1 has no property OnClick";
-        QTest::newRow("unknown colour") << "good" << 1 << label1Mauve << "unknown colour clMauve";
-        QTest::newRow("a bound missing") << "good" << 0 << QJsonObject{{"Width", removed}} << "Button1 needs Width";
         QTest::newRow("no component to bind")
             << "good" << 0 << QJsonObject{{"Name", "Button2"}} << "has no component Button1 of the expected class";
         QTest::newRow("component of another class to bind")

@@ -79,10 +79,10 @@ protected:
 
 TEST_F(FailureBox, ShowsTheMessageOverTheDisabledWindowsAndGivesTheFocusBack)
 {
-    SetFocus(Form1->Button1->Impl().Handle);
+    SetFocus(WinControlOf(*Form1->Button1).Handle);
     ProcessPendingMessages();
     TDialogWatcher watcher;
-    SendMessageA(Form1->Button1->Impl().Handle, BM_CLICK, 0, 0);
+    SendMessageA(WinControlOf(*Form1->Button1).Handle, BM_CLICK, 0, 0);
     watcher.Finish();
 
     ASSERT_TRUE(watcher.Seen());
@@ -95,7 +95,7 @@ TEST_F(FailureBox, ShowsTheMessageOverTheDisabledWindowsAndGivesTheFocusBack)
     EXPECT_FALSE(box.MainFormEnabled);
     EXPECT_TRUE(IsWindowEnabled(window_));
     EXPECT_TRUE(IsWindowEnabled(ApplicationWindowHandle()));
-    EXPECT_EQ(GetFocus(), Form1->Button1->Impl().Handle);
+    EXPECT_EQ(GetFocus(), WinControlOf(*Form1->Button1).Handle);
 }
 
 struct TReportCase {

@@ -111,7 +111,7 @@ TEST_P(LabelLayout, SitsAtItsCornerFittedToItsCaptionInItsOwnFontAndColour)
     const SIZE fitted = FittedSize(expected.Caption, "MS Sans Serif", -24);
     EXPECT_EQ(label->Width(), fitted.cx);
     EXPECT_EQ(label->Height(), fitted.cy);
-    const TControlImpl& impl = label->Impl();
+    const TWinControl& impl = WinControlOf(*label);
     EXPECT_EQ(impl.Handle, nullptr);  // drawn by the form
     ASSERT_NE(impl.Font(), nullptr);
     EXPECT_EQ(impl.Font()->Height(), -24);
@@ -135,7 +135,7 @@ TEST_P(ButtonLayout, IsASystemPushButtonAtItsStoredBoundsInTheWindowsFont)
     const TButtonCase& expected = GetParam();
     auto* button = dynamic_cast<TButton*>(Form1->FindComponent(expected.Name));
     ASSERT_NE(button, nullptr);
-    HWND handle = button->Impl().Handle;
+    HWND handle = WinControlOf(*button).Handle;
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(GetParent(handle), window_);
     char className[16] = {};
@@ -162,9 +162,9 @@ INSTANTIATE_TEST_SUITE_P(Form1, ButtonLayout,
 TEST_F(Form1Layout, TabOrderIsButton2ThenButton1AndButton2HasTheFocusAtTheStart)
 {
     ASSERT_EQ(Form1->Window().TabOrder(),
-              (std::vector<HWND>{Form1->Button2->Impl().Handle, Form1->Button1->Impl().Handle}));
+              (std::vector<HWND>{WinControlOf(*Form1->Button2).Handle, WinControlOf(*Form1->Button1).Handle}));
     ShowActive(window_);
-    EXPECT_EQ(GetFocus(), Form1->Button2->Impl().Handle);
+    EXPECT_EQ(GetFocus(), WinControlOf(*Form1->Button2).Handle);
 }
 
 struct TKeyStep {
@@ -195,12 +195,13 @@ TEST_P(Keyboard, MovesTheFocusAndPressesTheFocusedButtonDrawnAsDefault)
 
     auto* focused = dynamic_cast<TButton*>(Form1->FindComponent(expected.FocusedAfter));
     ASSERT_NE(focused, nullptr);
-    EXPECT_EQ(GetFocus(), focused->Impl().Handle);
+    EXPECT_EQ(GetFocus(), WinControlOf(*focused).Handle);
     EXPECT_EQ(clicks2, expected.Button2Clicks);
     EXPECT_EQ(clicks1, expected.Button1Clicks);
     // The focused button, and only it, is drawn as the default button.
     for (TButton* button : {Form1->Button2, Form1->Button1}) {
-        const bool drawnAsDefault = (GetWindowLongA(button->Impl().Handle, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
+        const bool drawnAsDefault =
+            (GetWindowLongA(WinControlOf(*button).Handle, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
         EXPECT_EQ(drawnAsDefault, button == focused) << button->Name();
     }
 }
@@ -228,7 +229,7 @@ TEST_F(Form1Layout, Button2RunsTheOpenDialogAndShowsAndKeepsTheChosenName)
     GetTempPathA(sizeof folder, folder);
     const std::string chosen = std::string(folder) + "zamena chosen & named.txt";
     TDialogWatcher watcher([&](HWND dialog) { ConfirmFileName(dialog, chosen); });
-    SendMessageA(Form1->Button2->Impl().Handle, BM_CLICK, 0, 0);
+    SendMessageA(WinControlOf(*Form1->Button2).Handle, BM_CLICK, 0, 0);
     watcher.Finish();
 
     ASSERT_TRUE(watcher.Seen());
@@ -245,7 +246,7 @@ TEST_F(Form1Layout, CancellingTheOpenDialogKeepsThePreviousName)
     ShowActive(window_);
     Form1->OpenDialog1->FileName = "C:\\before.txt";
     TDialogWatcher watcher(CancelDialog);
-    SendMessageA(Form1->Button2->Impl().Handle, BM_CLICK, 0, 0);
+    SendMessageA(WinControlOf(*Form1->Button2).Handle, BM_CLICK, 0, 0);
     watcher.Finish();
 
     ASSERT_TRUE(watcher.Seen());
@@ -260,7 +261,7 @@ TEST_F(Form1Layout, Button1ConvertsTheChosenFileAndAFailureShowsInTheBox)
     GetTempPathA(sizeof folder, folder);
     ChosenFileName = std::string(folder) + "zamena-no-such-file.txt";
     TDialogWatcher watcher;
-    SendMessageA(Form1->Button1->Impl().Handle, BM_CLICK, 0, 0);
+    SendMessageA(WinControlOf(*Form1->Button1).Handle, BM_CLICK, 0, 0);
     watcher.Finish();
 
     ASSERT_TRUE(watcher.Seen());

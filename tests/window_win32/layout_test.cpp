@@ -1,16 +1,16 @@
-// Stored layouts that stop the start: a layout naming an unknown class, property, colour or
-// handler, a value of the wrong kind, a missing one, or a component the form binds that is not
-// there fails the form's creation with an Exception naming the layout and the spot, and leaves
-// no window and no component behind. A layout that is not among the program's resources, or
-// not JSON, fails the same way.
+// Stored layouts that stop the start: a layout that the reader refuses (what it refuses is
+// tests/layout's table), one naming a handler the form does not publish, or one without a
+// component the form binds fails the form's creation with an Exception naming the layout and
+// the spot, and leaves no window and no component behind. A layout that is not among the
+// program's resources, or a resource that is not JSON, fails the same way.
 
 #include "window_test_support.h"
 
 #include "platform/exceptions/exceptions.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/button.h"
+#include "platform/toolkit/form_layout.h"
 #include "platform/toolkit/win32/control_impl.h"
-#include "platform/toolkit/win32/form_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +92,7 @@ TEST_P(BrokenLayout, FailsTheCreationNamingTheSpotAndLeavesNothingBehind)
     if (std::string(example.Failure).empty()) {
         ASSERT_NE(probe, nullptr) << message;
         ASSERT_NE(probe->Button1, nullptr);
-        SendMessageA(probe->Button1->Impl().Handle, BM_CLICK, 0, 0);
+        SendMessageA(WinControlOf(*probe->Button1).Handle, BM_CLICK, 0, 0);
         EXPECT_EQ(probe->Clicks, 1);  // the handler the layout names is bound
         delete probe;
         return;
@@ -107,58 +107,28 @@ TEST_P(BrokenLayout, FailsTheCreationNamingTheSpotAndLeavesNothingBehind)
     EXPECT_EQ(WindowsOfThisThread(), windowsBefore);
 }
 
-const std::string kLabel1 = R"({"Name": "Label1", "Class": "TLabel", "Left": 8, "Top": 40, "Width": 20,
-    "Height": 13, "Caption": "x")";
-
 INSTANTIATE_TEST_SUITE_P(
     Layouts, BrokenLayout,
-    testing::Values(
-        TLayoutCase{"GoodResourceBuilds", "good", "", ""},
-        TLayoutCase{"GoodTextBuilds", "probe", ProbeLayout(kButton1), ""},
-        TLayoutCase{"UnknownClass", "probe",
-                    ProbeLayout(kButton1 + R"(, {"Name": "Edit1", "Class": "TEdit", "Left": 8, "Top": 40,
+    testing::Values(TLayoutCase{"GoodResourceBuilds", "good", "", ""},
+                    TLayoutCase{"GoodTextBuilds", "probe", ProbeLayout(kButton1), ""},
+                    TLayoutCase{"UnknownClass", "probe",
+                                ProbeLayout(kButton1 + R"(, {"Name": "Edit1", "Class": "TEdit", "Left": 8, "Top": 40,
                         "Width": 75, "Height": 21})"),
-                    "Edit1 is of the unknown class TEdit"},
-        TLayoutCase{"UnknownHandler", "probe",
-                    ProbeLayout(R"({"Name": "Button1", "Class": "TButton", "Left": 8, "Top": 8, "Width": 75,
+                                "Edit1 is of the unknown class TEdit"},
+                    TLayoutCase{"UnknownHandler", "probe",
+                                ProbeLayout(R"({"Name": "Button1", "Class": "TButton", "Left": 8, "Top": 8, "Width": 75,
                         "Height": 25, "OnClick": "Button9Click"})"),
-                    "Button1.OnClick names Button9Click, which Probe does not publish"},
-        TLayoutCase{"UnknownProperty", "probe",
-                    ProbeLayout(R"({"Name": "Button1", "Class": "TButton", "Left": 8, "Top": 8, "Width": 75,
-                        "Height": 25, "Colour": "clRed"})"),
-                    "Button1 has no property Colour"},
-        TLayoutCase{"PropertyOfAnotherClass", "probe",
-                    ProbeLayout(kButton1 + ", " + kLabel1 + R"(, "OnClick": "ProbeClick"})"),
-                    "Label1 has no property OnClick"},
-        TLayoutCase{"UnknownColour", "probe",
-                    ProbeLayout(kButton1 + ", " + kLabel1 + R"(, "ParentFont": false, "Font": {"Charset":
-                        "DEFAULT_CHARSET", "Color": "clMauve", "Height": -11, "Name": "MS Sans Serif", "Style": []}})"),
-                    "unknown colour clMauve"},
-        TLayoutCase{"BoundMissing", "probe",
-                    ProbeLayout(R"({"Name": "Button1", "Class": "TButton", "Left": 8, "Top": 8, "Height": 25})"),
-                    "Button1 needs Width"},
-        TLayoutCase{"BoundNotWhole", "probe",
-                    ProbeLayout(R"({"Name": "Button1", "Class": "TButton", "Left": 8.5, "Top": 8, "Width": 75,
+                                "Button1.OnClick names Button9Click, which Probe does not publish"},
+                    TLayoutCase{"NoComponentToBind", "probe",
+                                ProbeLayout(R"({"Name": "Button2", "Class": "TButton", "Left": 8, "Top": 8, "Width": 75,
                         "Height": 25})"),
-                    "Button1.Left must be a whole number"},
-        TLayoutCase{"PositiveFontHeight", "probe",
-                    ProbeLayout(kButton1 + ", " + kLabel1 + R"(, "Font": {"Charset": "DEFAULT_CHARSET", "Color":
-                        "clRed", "Height": 24, "Name": "MS Sans Serif", "Style": []}})"),
-                    "font heights are stored as negative character heights, not 24"},
-        TLayoutCase{"NoComponentToBind", "probe",
-                    ProbeLayout(R"({"Name": "Button2", "Class": "TButton", "Left": 8, "Top": 8, "Width": 75,
+                                "has no component Button1 of the expected class"},
+                    TLayoutCase{"ComponentOfAnotherClassToBind", "probe",
+                                ProbeLayout(R"({"Name": "Button1", "Class": "TLabel", "Left": 8, "Top": 8, "Width": 75,
                         "Height": 25})"),
-                    "has no component Button1 of the expected class"},
-        TLayoutCase{"ComponentOfAnotherClassToBind", "probe",
-                    ProbeLayout(R"({"Name": "Button1", "Class": "TLabel", "Left": 8, "Top": 8, "Width": 75,
-                        "Height": 25})"),
-                    "has no component Button1 of the expected class"},
-        TLayoutCase{"ChildrenNotAList", "probe",
-                    R"({"Name": "Probe", "Left": 1, "Top": 1, "Width": 9, "Height": 9, "Children": {}})",
-                    "Probe.Children must be a list"},
-        TLayoutCase{"NotJsonResource", "not_json", "", "is not a JSON object"},
-        TLayoutCase{"NotJsonText", "probe", "{\"Name\": ", "is not a JSON object"},
-        TLayoutCase{"NoSuchResource", "missing", "", "is not among the program's resources"}),
+                                "has no component Button1 of the expected class"},
+                    TLayoutCase{"NotJsonResource", "not_json", "", "is not a JSON object"},
+                    TLayoutCase{"NoSuchResource", "missing", "", "is not among the program's resources"}),
     [](const testing::TestParamInfo<TLayoutCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/win32/control_impl.h"
 #include "platform/toolkit/win32/form_window.h"
-#include "platform/toolkit/win32/test_settings.h"
+#include "tests/support/toolkit_test_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +61,8 @@ TEST_P(Scaling, MultipliesEveryControlsEdgesAndFontSizesButNotTheWindow)
             EXPECT_EQ(control->Height(), expected.Height) << expected.Name;
         }
         if (expected.FontHeight) {
-            ASSERT_TRUE(control->Impl().OwnFont);
-            EXPECT_EQ(control->Impl().OwnFont->Height(), expected.FontHeight) << expected.Name;
+            ASSERT_TRUE(WinControlOf(*control).OwnFont);
+            EXPECT_EQ(WinControlOf(*control).OwnFont->Height(), expected.FontHeight) << expected.Name;
         }
     }
 }

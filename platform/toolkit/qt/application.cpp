@@ -8,8 +8,8 @@
 #include "platform/text/lead_bytes.h"
 #include "platform/toolkit/caught_failure.h"
 #include "platform/toolkit/failure_text.h"
+#include "platform/toolkit/show_request.h"
 #include "qt_application.h"
-#include "test_settings.h"
 #include "text_conversion.h"
 
 #include <QIcon>
@@ -28,12 +28,6 @@ struct TApplicationImpl {
 };
 
 namespace {
-
-constexpr int kShowMaximized = 3;
-constexpr int kShowMinimized = 7;
-
-// What a Windows desktop would hand the program at start; only the window tests change it.
-int gShowRequest = 10;
 
 // Qt's file dialog writes its state to the user's settings when it is destroyed, with no way
 // to turn that off. A file can never be made below a path that is not a folder, not even by
@@ -97,10 +91,7 @@ void TApplication::Run()
     TForm* mainForm = MainForm();
     if (!mainForm)
         return;
-    if (gShowRequest == kShowMaximized)
-        mainForm->SetWindowState(wsMaximized);
-    else if (gShowRequest == kShowMinimized)
-        mainForm->SetWindowState(wsMinimized);
+    mainForm->SetWindowState(RequestedWindowState(StartupShowRequest(), mainForm->WindowState()));
     mainForm->Show();
     running_ = true;
     QApplication::exec();
@@ -112,8 +103,6 @@ void TApplication::Terminate()
     if (running_)
         QCoreApplication::exit(0);
 }
-
-void SetShowRequest(int request) { gShowRequest = request; }
 
 void TApplication::ShowException(const Exception& failure)
 {

@@ -3,6 +3,7 @@
 #include "screen_placement.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -103,4 +104,9 @@ void TFormWindow::UpdateScrollExtents()
     // The scroll area refits its widget only when it is resized itself; shrunken extents must
     // be brought to it, or the scroll bars would keep the old range.
     clientArea_->resize(extents.expandedTo(scrollArea_->viewport()->size()));
+}
+
+int TFormWindow::DigitHeight() const
+{
+    return QFontMetrics(font()).size(Qt::TextSingleLine, QStringLiteral("0")).height();
 }

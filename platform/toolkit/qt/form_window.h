@@ -27,6 +27,9 @@ public:
     // takes to keep it on the screen (see PlacedOnScreen).
     void SetOuterGeometry(const QRect& outer);
 
+    // The height of "0" in the window's font: the measure the layouts were scaled by.
+    int DigitHeight() const;
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -8,6 +8,7 @@
 #include "platform/text/lead_bytes.h"
 #include "platform/toolkit/caught_failure.h"
 #include "platform/toolkit/failure_text.h"
+#include "platform/toolkit/show_request.h"
 
 #include <commctrl.h>
 
@@ -23,20 +24,9 @@ struct TApplicationImpl {
 namespace {
 
 const char* const kClassName = "TApplication";
-constexpr int kShowMaximized = 3;
-constexpr int kShowMinimized = 7;
-constexpr int kShowDefault = 10;
 constexpr int kLongestTitle = 255;
 
 TApplicationImpl* gImpl = nullptr;
-
-int StartupShowRequest()
-{
-    STARTUPINFOA info{};
-    info.cb = sizeof info;
-    GetStartupInfoA(&info);
-    return (info.dwFlags & STARTF_USESHOWWINDOW) ? info.wShowWindow : kShowDefault;
-}
 
 void ReadLocale()
 {
@@ -239,11 +229,9 @@ void TApplication::Run()
     if (!mainForm)
         return;
     const int request = StartupShowRequest();
-    if (request == kShowMaximized)
-        mainForm->SetWindowState(wsMaximized);
+    mainForm->SetWindowState(RequestedWindowState(request, mainForm->WindowState()));
     if (request == kShowMinimized) {
         // Only the taskbar entry comes up; restoring it shows the main form.
-        mainForm->SetWindowState(wsMinimized);
         ShowWindow(impl_->Window, SW_SHOWMINNOACTIVE);
     } else {
         mainForm->Show();

@@ -9,9 +9,11 @@
 
 #include <string>
 
-class TButtonWidget : public TControlImpl {
+class TButtonWidget : public TWinControl {
 public:
-    void SetText(const std::string& text);
+    ~TButtonWidget() override;
+
+    void SetText(const std::string& text) override;
 
     void CreateHandle(HWND parent) override;
     void FontChanged() override;

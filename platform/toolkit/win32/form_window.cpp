@@ -80,14 +80,14 @@ void TFormWindow::SetColor(COLORREF color)
 void TFormWindow::SetFont(std::unique_ptr<TWinFont> font)
 {
     font_ = std::move(font);
-    for (TControlImpl* control : controls_) {
+    for (TWinControl* control : controls_) {
         if (!control->OwnFont)
             control->FontChanged();
     }
     InvalidateRect(handle_, nullptr, TRUE);
 }
 
-void TFormWindow::AddControl(TControlImpl& control)
+void TFormWindow::AddControl(TWinControl& control)
 {
     control.Form = this;
     controls_.push_back(&control);
@@ -96,7 +96,7 @@ void TFormWindow::AddControl(TControlImpl& control)
     ControlChanged(control, RECT{0, 0, 0, 0});
 }
 
-void TFormWindow::RemoveControl(TControlImpl& control)
+void TFormWindow::RemoveControl(TWinControl& control)
 {
     std::erase(controls_, &control);
     if (control.Handle) {
@@ -109,7 +109,7 @@ void TFormWindow::RemoveControl(TControlImpl& control)
     InvalidateRect(handle_, nullptr, TRUE);
 }
 
-void TFormWindow::ControlChanged(TControlImpl& control, const RECT& before)
+void TFormWindow::ControlChanged(TWinControl& control, const RECT& before)
 {
     if (control.Handle) {
         PlaceWindow(control);
@@ -119,8 +119,8 @@ void TFormWindow::ControlChanged(TControlImpl& control, const RECT& before)
         OffsetRect(&old, -scroll_.x, -scroll_.y);
         if (IsShown(old))
             InvalidateRect(handle_, &old, TRUE);
-        RECT now{control.Left - scroll_.x, control.Top - scroll_.y, control.Left - scroll_.x + control.Width,
-                 control.Top - scroll_.y + control.Height};
+        RECT now{control.X - scroll_.x, control.Y - scroll_.y, control.X - scroll_.x + control.CX,
+                 control.Y - scroll_.y + control.CY};
         InvalidateRect(handle_, &now, TRUE);
     }
     UpdateScrollBars();
@@ -129,9 +129,9 @@ void TFormWindow::ControlChanged(TControlImpl& control, const RECT& before)
 SIZE TFormWindow::ScrollExtents() const
 {
     SIZE extents{0, 0};
-    for (const TControlImpl* control : controls_) {
-        extents.cx = std::max<LONG>(extents.cx, control->Left + control->Width);
-        extents.cy = std::max<LONG>(extents.cy, control->Top + control->Height);
+    for (const TWinControl* control : controls_) {
+        extents.cx = std::max<LONG>(extents.cx, control->X + control->CX);
+        extents.cy = std::max<LONG>(extents.cy, control->Y + control->CY);
     }
     return extents;
 }
@@ -160,10 +160,10 @@ bool TFormWindow::DialogKey(const MSG& msg)
         return true;
     }
     if (msg.wParam == VK_RETURN && !KeyDown(VK_SHIFT) && !KeyDown(VK_CONTROL) && !KeyDown(VK_MENU)) {
-        TControlImpl* focused = ControlOfWindow(GetFocus());
-        if (!focused || !focused->Command)
+        TWinControl* focused = ControlOfWindow(GetFocus());
+        if (!focused || !focused->Click)
             return false;
-        focused->Command();
+        focused->Click();
         return true;
     }
     return false;
@@ -200,9 +200,9 @@ LRESULT TFormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(brush_);
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED && lParam) {
-            TControlImpl* control = ControlOfWindow(reinterpret_cast<HWND>(lParam));
-            if (control && control->Command)
-                control->Command();
+            TWinControl* control = ControlOfWindow(reinterpret_cast<HWND>(lParam));
+            if (control && control->Click)
+                control->Click();
             return 0;
         }
         break;
@@ -247,7 +247,7 @@ void TFormWindow::Paint()
 {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(handle_, &paint);
-    for (const TControlImpl* control : controls_) {
+    for (const TWinControl* control : controls_) {
         if (!control->Handle)
             control->Paint(dc, -scroll_.x, -scroll_.y);
     }
@@ -341,24 +341,24 @@ void TFormWindow::ScrollTo(POINT position)
     if (position.x == scroll_.x && position.y == scroll_.y)
         return;
     scroll_ = position;
-    for (const TControlImpl* control : controls_) {
+    for (const TWinControl* control : controls_) {
         if (control->Handle)
             PlaceWindow(*control);
     }
     InvalidateRect(handle_, nullptr, TRUE);
 }
 
-void TFormWindow::PlaceWindow(const TControlImpl& control) const
+void TFormWindow::PlaceWindow(const TWinControl& control) const
 {
-    SetWindowPos(control.Handle, nullptr, control.Left - scroll_.x, control.Top - scroll_.y, control.Width,
-                 control.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(control.Handle, nullptr, control.X - scroll_.x, control.Y - scroll_.y, control.CX, control.CY,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-TControlImpl* TFormWindow::ControlOfWindow(HWND window) const
+TWinControl* TFormWindow::ControlOfWindow(HWND window) const
 {
     if (!window)
         return nullptr;
     const auto found = std::find_if(controls_.begin(), controls_.end(),
-                                    [window](const TControlImpl* control) { return control->Handle == window; });
+                                    [window](const TWinControl* control) { return control->Handle == window; });
     return found == controls_.end() ? nullptr : *found;
 }

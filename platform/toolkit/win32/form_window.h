@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-struct TControlImpl;
+struct TWinControl;
 
 class TFormWindow {
 public:
@@ -41,11 +41,11 @@ public:
     const TWinFont& Font() const { return *font_; }
 
     // Puts a control on the window (making its child window, if it has one) and follows it.
-    void AddControl(TControlImpl& control);
-    void RemoveControl(TControlImpl& control);
+    void AddControl(TWinControl& control);
+    void RemoveControl(TWinControl& control);
 
     // A control's bounds or look changed from before: redraws, moves and rescrolls.
-    void ControlChanged(TControlImpl& control, const RECT& before);
+    void ControlChanged(TWinControl& control, const RECT& before);
 
     // The scrolled distance of the client area.
     POINT ScrollPosition() const { return scroll_; }
@@ -70,15 +70,15 @@ private:
     void UpdateScrollBars();
     void ScrollBy(int bar, WPARAM request);
     void ScrollTo(POINT position);
-    void PlaceWindow(const TControlImpl& control) const;
-    TControlImpl* ControlOfWindow(HWND window) const;
+    void PlaceWindow(const TWinControl& control) const;
+    TWinControl* ControlOfWindow(HWND window) const;
 
     HWND handle_ = nullptr;
     std::function<void()> closeRequest_;
     COLORREF color_;
     HBRUSH brush_ = nullptr;
     std::unique_ptr<TWinFont> font_;
-    std::vector<TControlImpl*> controls_;
+    std::vector<TWinControl*> controls_;
     std::vector<HWND> tabStops_;
     HWND activeControl_ = nullptr;
     POINT scroll_{0, 0};

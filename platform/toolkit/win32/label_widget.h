@@ -9,13 +9,13 @@
 
 #include <string>
 
-class TLabelWidget : public TControlImpl {
+class TLabelWidget : public TWinControl {
 public:
-    void SetText(const std::string& text);
+    void SetText(const std::string& text) override;
     const std::string& Text() const { return text_; }
 
     // Takes the size of the caption as drawn, keeping the position.
-    void Fit();
+    void Fit() override;
 
     void Paint(HDC dc, int dx, int dy) const override;
     void FontChanged() override { Fit(); }

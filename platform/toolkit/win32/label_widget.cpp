@@ -1,7 +1,6 @@
-#include "platform/toolkit/label.h"
+#include "label_widget.h"
 
 #include "form_window.h"
-#include "label_widget.h"
 #include "text_encoding.h"
 
 namespace {
@@ -22,9 +21,9 @@ void TLabelWidget::Fit()
     if (!font)
         return;
     const SIZE size = font->TextSize(text_.empty() ? std::string(" ") : text_);
-    const RECT before{Left, Top, Left + Width, Top + Height};
-    Width = size.cx;
-    Height = size.cy;
+    const RECT before = Bounds();
+    CX = size.cx;
+    CY = size.cy;
     if (Form)
         Form->ControlChanged(*this, before);
 }
@@ -34,7 +33,7 @@ void TLabelWidget::Paint(HDC dc, int dx, int dy) const
     const TWinFont* font = Font();
     if (!font)
         return;
-    RECT rect{Left + dx, Top + dy, Left + dx + Width, Top + dy + Height};
+    RECT rect{X + dx, Y + dy, X + dx + CX, Y + dy + CY};
     const HGDIOBJ previous = SelectObject(dc, font->Handle());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, font->Color());
@@ -43,20 +42,4 @@ void TLabelWidget::Paint(HDC dc, int dx, int dy) const
     SelectObject(dc, previous);
 }
 
-TLabel::TLabel(TComponent* Owner) : TControl(Owner, std::make_unique<TLabelWidget>()) {}
-
-void TLabel::SetCaption(const std::string& caption)
-{
-    if (caption == caption_)
-        return;
-    caption_ = caption;
-    Widget().SetText(caption_);
-}
-
-void TLabel::SetBounds(int left, int top, int width, int height)
-{
-    TControl::SetBounds(left, top, width, height);
-    Widget().Fit();
-}
-
-TLabelWidget& TLabel::Widget() const { return static_cast<TLabelWidget&>(Impl()); }
+std::unique_ptr<TControlImpl> MakeLabelImpl() { return std::make_unique<TLabelWidget>(); }

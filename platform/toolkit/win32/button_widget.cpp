@@ -1,6 +1,5 @@
-#include "platform/toolkit/button.h"
-
 #include "button_widget.h"
+
 #include "form_window.h"
 
 namespace {
@@ -18,8 +17,8 @@ void TButtonWidget::SetText(const std::string& text)
 
 void TButtonWidget::CreateHandle(HWND parent)
 {
-    Handle = CreateWindowExA(0, "BUTTON", text_.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, Left, Top,
-                             Width, Height, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+    Handle = CreateWindowExA(0, "BUTTON", text_.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, X, Y, CX,
+                             CY, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!Handle)
         return;
     SetPropA(Handle, kButtonProperty, this);
@@ -63,21 +62,6 @@ LRESULT CALLBACK TButtonWidget::WindowProc(HWND window, UINT message, WPARAM wPa
     return CallWindowProcA(systemProc, window, message, wParam, lParam);
 }
 
-TButton::TButton(TComponent* Owner) : TControl(Owner, std::make_unique<TButtonWidget>())
-{
-    Impl().Command = [this] { Click(); };
-}
+TButtonWidget::~TButtonWidget() { Detach(); }
 
-void TButton::SetCaption(const std::string& caption) { static_cast<TButtonWidget&>(Impl()).SetText(caption); }
-
-void TButton::Click()
-{
-    if (!OnClick)
-        return;
-    // The system's code between the window procedure and this call cannot carry exceptions.
-    try {
-        OnClick(this);
-    } catch (...) {
-        HandleFailure();
-    }
-}
+std::unique_ptr<TControlImpl> MakeButtonImpl() { return std::make_unique<TButtonWidget>(); }
