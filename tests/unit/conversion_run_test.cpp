@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "test_support_posix.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -74,8 +76,9 @@ std::string Repeated(const std::string& text, int times)
 
 // A named regular file and standard input, whatever is behind it, go the direct route through
 // the read-ahead and the gather area: each case runs from a named file, from standard input
-// redirected from a file (also one that stands past its start) and from a pipe. The later cases
-// sit where the direct route hands over to the record's operations.
+// redirected from a file (also one that stands past its start) and from a pipe; and into a named
+// pipe, which has no direct access. The later cases sit where the direct pass reads the next
+// read-ahead or fills the output's room.
 const TConversionCase kConversionCases[] = {
     {"EmptyInput", "", "\r\n"},
     {"NoFinalLineEnd", "abc", "abc\r\n\r\n"},
@@ -224,6 +227,49 @@ TEST_P(ConversionOutput, FromAPipeInOddPieces)
         return 0;
     });
     EXPECT_EQ(status, 0) << "4: the output differs, 5: a second run did not fail with 132";
+}
+
+// An output that is a named pipe has no direct access: the run converts through the records'
+// own operations, a line at a time, and the pipe's reader gets the same bytes.
+TEST_P(ConversionOutput, IntoANamedPipe)
+{
+    WriteBytes(folder / "in", GetParam().Input);
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(folder / "fifo", folder / "in+");
+    const int status = RunInChild(folder.Path(), "", [&] {
+        // The reader is there before the run opens the pipe, and reads while it writes.
+        const int reader = open((folder / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+        if (reader < 0)
+            return 1;
+        const pid_t readerProcess = fork();
+        if (readerProcess == 0) {
+            std::string got;
+            char buffer[4096];
+            // No byte and no writer before the run opens the pipe reads as its end too: the
+            // reader waits until bytes come or the writer has come and gone.
+            for (pollfd ready{reader, POLLIN, 0}; poll(&ready, 1, -1) >= 0;) {
+                const ssize_t count = read(reader, buffer, sizeof buffer);
+                if (count == 0)
+                    break;
+                if (count > 0)
+                    got.append(buffer, static_cast<size_t>(count));
+            }
+            WriteBytes(folder / "got", got);
+            _exit(0);
+        }
+        close(reader);
+        if (readerProcess < 0)
+            return 2;
+        const std::string failure = RunConversion(folder / "in");
+        if (!failure.empty())
+            kill(readerProcess, SIGKILL);  // the pipe may never have had a writer
+        waitpid(readerProcess, nullptr, 0);
+        if (!failure.empty())
+            return 3;
+        return ReadBytes(folder / "got") == GetParam().Output ? 0 : 4;
+    });
+    EXPECT_EQ(status, 0) << "3: the run failed, 4: the output differs";
+    EXPECT_EQ(ReadBytes(folder / "in"), GetParam().Input);
 }
 #else
 // Converts standard input twice and keeps what each run reported ("runs", a line each) and what
@@ -459,8 +505,7 @@ TEST_F(ConversionFailure, FileSizeLimitLeavesWholeBlocksAndARetrySucceeds)
 
 // A file-size limit at and around the 128-byte blocks and the 64 KiB gathered writes: the output
 // holds exactly the whole blocks below the limit, whether the input is a named file or standard
-// input (both on the direct route, handing over to the record's operations at each line that
-// crosses the end of a read-ahead).
+// input (both on the direct route, a line that crosses the end of a read-ahead included).
 class ConversionPastAFileSizeLimit : public testing::TestWithParam<unsigned long> {};
 
 TEST_P(ConversionPastAFileSizeLimit, LeavesTheSameWholeBlocksOnBothRoutes)
