@@ -42,6 +42,22 @@ using namespace std::string_literals;
 
 namespace {
 
+// Compares whole files' bytes. GoogleTest's own message for two strings that differ is a diff of
+// their lines, which for the larger cases here (a hundred thousand lines) takes tens of GiB and
+// ends the test run; this one says where they part.
+testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected)
+{
+    if (actual == expected)
+        return testing::AssertionSuccess();
+    const size_t at = static_cast<size_t>(
+        std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first - actual.begin());
+    const size_t from = at > 32 ? at - 32 : 0;
+    return testing::AssertionFailure() << actual.size() << " bytes where " << expected.size()
+                                       << " were expected, the first different one at " << at << ": from byte " << from
+                                       << ", " << Escaped(actual.substr(from, 64)) << " where "
+                                       << Escaped(expected.substr(from, 64)) << " was expected";
+}
+
 struct TConversionCase {
     const char* Name;
     std::string Input;
@@ -152,8 +168,8 @@ TEST_P(ConversionOutputOnEachKernel, FromANamedFile)
     WriteBytes(folder / "in.txt", c.Input);
     WriteBytes(folder / "in.txt+", "old output, emptied without a question");
     EXPECT_EQ(RunConversion(folder / "in.txt"), "");
-    EXPECT_EQ(ReadBytes(folder / "in.txt+"), c.Output);
-    EXPECT_EQ(ReadBytes(folder / "in.txt"), c.Input);
+    EXPECT_TRUE(SameBytes(ReadBytes(folder / "in.txt+"), c.Output));
+    EXPECT_TRUE(SameBytes(ReadBytes(folder / "in.txt"), c.Input));
 }
 
 // No file chosen: standard input into the file "+" of the current folder.
@@ -161,7 +177,7 @@ TEST_P(ConversionOutput, FromStandardInput)
 {
     WriteBytes(folder / "stdin", GetParam().Input);
     EXPECT_EQ(ConvertStandardInputInChild(folder.Path(), folder / "stdin"), 0);
-    EXPECT_EQ(ReadBytes(folder / "+"), GetParam().Output);
+    EXPECT_TRUE(SameBytes(ReadBytes(folder / "+"), GetParam().Output));
 }
 
 #ifndef _WIN32
@@ -269,7 +285,7 @@ TEST_P(ConversionOutput, IntoANamedPipe)
         return ReadBytes(folder / "got") == GetParam().Output ? 0 : 4;
     });
     EXPECT_EQ(status, 0) << "3: the run failed, 4: the output differs";
-    EXPECT_EQ(ReadBytes(folder / "in"), GetParam().Input);
+    EXPECT_TRUE(SameBytes(ReadBytes(folder / "in"), GetParam().Input));
 }
 #else
 // Converts standard input twice and keeps what each run reported ("runs", a line each) and what
@@ -295,8 +311,8 @@ TEST_P(ConversionOutput, FromStandardInputPastItsStart)
     start.InputOffset = static_cast<std::int64_t>(skipped.size());
     ASSERT_EQ(RunChild("ConvertStandardInputTwiceKeepingTheFirst", start), 0);
     EXPECT_EQ(ReadBytes(folder / "runs"), "\n\n");
-    EXPECT_EQ(ReadBytes(folder / "first+"), GetParam().Output);
-    EXPECT_EQ(ReadBytes(folder / "+"), GetParam().Output);
+    EXPECT_TRUE(SameBytes(ReadBytes(folder / "first+"), GetParam().Output));
+    EXPECT_TRUE(SameBytes(ReadBytes(folder / "+"), GetParam().Output));
 }
 
 // A pipe whose writer has finished: converted once, and the next run fails before it reads.
@@ -310,7 +326,7 @@ TEST_P(ConversionOutput, FromAPipe)
     start.PipeBytes = input;
     ASSERT_EQ(RunChild("ConvertStandardInputTwiceKeepingTheFirst", start), 0);
     EXPECT_EQ(ReadBytes(folder / "runs"), input.empty() ? "\n\n" : "\nI/O error 132\n");
-    EXPECT_EQ(ReadBytes(folder / "first+"), GetParam().Output);
+    EXPECT_TRUE(SameBytes(ReadBytes(folder / "first+"), GetParam().Output));
 }
 #endif
 
@@ -475,8 +491,8 @@ TEST_F(ConversionFailure, RetryOfTheSameFileAfterAFullDiskSucceeds)
     EXPECT_EQ(RunConversion(mount / "in"), "I/O error 112");
     const std::string partial = ReadBytes(mount / "in+");
     EXPECT_EQ(partial.size() % 128, 0u) << "only whole blocks stay on disk";
-    EXPECT_EQ(partial, expected.substr(0, partial.size()));
-    EXPECT_EQ(ReadBytes(mount / "in"), input);
+    EXPECT_TRUE(SameBytes(partial, expected.substr(0, partial.size())));
+    EXPECT_TRUE(SameBytes(ReadBytes(mount / "in"), input));
 
     ASSERT_TRUE(mount.Remount("size=1m", false));
     EXPECT_EQ(RunConversion(mount / "in"), "");
@@ -500,7 +516,7 @@ TEST_F(ConversionFailure, FileSizeLimitLeavesWholeBlocksAndARetrySucceeds)
         return ReadBytes(folder / "in+") == expected ? 0 : 4;
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(ReadBytes(folder / "in"), input);
+    EXPECT_TRUE(SameBytes(ReadBytes(folder / "in"), input));
 }
 
 // A file-size limit at and around the 128-byte blocks and the 64 KiB gathered writes: the output
@@ -790,8 +806,8 @@ TEST_P(ConversionOnAFailingDisk, LeavesWholeBlocksOfTheOutput)
     const std::string partial = ReadBytes(mount.Backing("in+"));
     EXPECT_EQ(partial.size() % 128, 0u);
     EXPECT_GT(partial.size(), 0u);
-    EXPECT_EQ(partial, expected.substr(0, partial.size()));
-    EXPECT_EQ(ReadBytes(mount.Backing("in")), input);
+    EXPECT_TRUE(SameBytes(partial, expected.substr(0, partial.size())));
+    EXPECT_TRUE(SameBytes(ReadBytes(mount.Backing("in")), input));
 }
 
 // A read that fails where a read-ahead block begins, or within one: the run from a named file and
@@ -844,8 +860,8 @@ TEST(ConversionOnAFailingDiskInALongLine, LeavesWholeBlocksOfTheLinesFirstPieces
     const std::string partial = ReadBytes(mount.Backing("in+"));
     EXPECT_EQ(partial.size() % 128, 0u);
     EXPECT_GT(partial.size(), 100000u);
-    EXPECT_EQ(partial, expected.substr(0, partial.size()));
-    EXPECT_EQ(ReadBytes(mount.Backing("in")), input);
+    EXPECT_TRUE(SameBytes(partial, expected.substr(0, partial.size())));
+    EXPECT_TRUE(SameBytes(ReadBytes(mount.Backing("in")), input));
 }
 
 #endif  // not _WIN32
