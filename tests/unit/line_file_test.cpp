@@ -371,9 +371,10 @@ void PrintTo(const TPassReadCase& c, std::ostream* out) { *out << c.Name; }
 
 std::string Varied(size_t size)
 {
+    static constexpr char kBytes[] = {'a', 'b', '\n', '\r', '\0', '#', ';', ' ', '/', '\x81'};
     std::string bytes(size, ' ');
     for (size_t index = 0; index < size; ++index)
-        bytes[index] = static_cast<char>("ab\n\r\0#; "[index % 9 + index / 1000 % 2]);
+        bytes[index] = kBytes[index % 9 + index / 1000 % 2];
     return bytes;
 }
 
