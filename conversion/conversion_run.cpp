@@ -34,78 +34,58 @@ void CleanUpperHalves()
 void CleanUpperHalves() {}
 #endif
 
-// The direct route, for a regular file's read-ahead: one kernel call per pass takes as much of
-// it as the output's room allows, straight into the output's gather area, a line that goes on
-// past the read-ahead's end included (carry holds where it stands); the bytes that come out, and
-// the whole blocks handed over, are the same as by the record's operations. False, with nothing
-// done, where the files offer no direct access; the record's operations convert a line then.
-bool ConvertLinesDirectly(TLineCarry& carry)
+// Whether the input has ended, asked of the pass or of the record; a failed read to find out
+// leaves as an exception.
+bool AtEnd(TDirectPass& pass)
 {
-    const char* begin = nullptr;
-    const char* end = nullptr;
-    if (!DirectInput(SourceText, begin, end))
-        return false;
-    char* const out = DirectOutput(TargetText);
-    if (!out)
-        return false;
-    const TBlockRewrite pass = ChosenRewriteKernelFunction()(begin, end, out, kDirectOutputRoom, carry);
-    TakeDirectInput(SourceText, pass.Read);
-    AddDirectOutput(TargetText, pass.Written);
-    return true;
+    const bool atEnd = pass.AtEndOfInput();
+    CheckIoError();
+    return atEnd;
 }
 
-// The line ends of a line that the input's end closes while the direct route is in it.
-void FinishLineDirectly(TLineCarry& carry)
-{
-    if (!carry.LineStarted)
-        return;
-    if (char* const out = DirectOutput(TargetText)) {
-        AddDirectOutput(TargetText, FinishLine(carry, out));
-        CheckIoError();
-    }
-}
-
-// Whether the input has ended, as AtEndOfInput says, without a call while the read-ahead
-// holds the answer.
 bool AtEnd()
 {
-    const char* begin = nullptr;
-    const char* end = nullptr;
-    if (DirectInput(SourceText, begin, end) && begin != end)
-        return *begin == RuleBytes::kEndOfInput;
     const bool atEnd = AtEndOfInput(SourceText);
     CheckIoError();
     return atEnd;
 }
 
-void ConvertLines()
+// The direct route: each kernel call takes as much of the read-ahead as the output's room
+// allows, a line that goes on past the read-ahead's end included (carry holds where it stands).
+// False, with nothing done, where the files offer no direct access.
+bool ConvertLinesDirectly()
 {
+    TDirectPass pass(SourceText, TargetText);
+    if (!pass.Direct())
+        return false;
+    const TRewriteKernelFunction kernel = ChosenRewriteKernelFunction();
     // The first line is open before a byte of it is read: an empty input still makes one line.
     TLineCarry carry;
-    bool direct = false;
-    for (;;) {
+    do {
         CleanUpperHalves();
-        if (ConvertLinesDirectly(carry)) {
-            direct = true;
-            CheckIoError();
-        } else {
-            ReadLineText(SourceText, CurrentLine);
-            SkipLineEnd(SourceText);
-            CheckIoError();
-            RewriteLine();
-            EndDirectOutput(TargetText);
-            WriteLineText(TargetText, CurrentLine);
-            WriteLineEnd(TargetText);
-            CheckIoError();
-            carry = LineStartCarry();
-        }
-        if (AtEnd()) {
-            if (direct)
-                FinishLineDirectly(carry);
-            EndDirectOutput(TargetText);
-            return;
-        }
-    }
+        const TBlockRewrite done =
+            kernel(pass.InputBegin(), pass.InputEnd(), pass.OutputRoom(), kDirectOutputRoom, carry);
+        pass.Advance(done.Read, done.Written);
+        CheckIoError();
+    } while (!AtEnd(pass));
+    pass.Advance(0, FinishLine(carry, pass.OutputRoom()));
+    CheckIoError();
+    return true;
+}
+
+// The records' own operations, a line at a time, where the direct route is closed.
+void ConvertLinesOneByOne()
+{
+    do {
+        CleanUpperHalves();
+        ReadLineText(SourceText, CurrentLine);
+        SkipLineEnd(SourceText);
+        CheckIoError();
+        RewriteLine();
+        WriteLineText(TargetText, CurrentLine);
+        WriteLineEnd(TargetText);
+        CheckIoError();
+    } while (!AtEnd());
 }
 
 void ConvertBoundFiles()
@@ -114,7 +94,8 @@ void ConvertBoundFiles()
     CheckIoError();
     OpenToWrite(TargetText, &SourceText);
     CheckIoError();
-    ConvertLines();
+    if (!ConvertLinesDirectly())
+        ConvertLinesOneByOne();
     CloseLineFile(SourceText);
     CheckIoError();
     CloseLineFile(TargetText);

@@ -354,61 +354,73 @@ int AbandonLineFile(TLineFile& file)
     return CloseHandle(file);
 }
 
-bool DirectInput(TLineFile& file, const char*& begin, const char*& end)
+TDirectPass::TDirectPass(TLineFile& input, TLineFile& output) : input_(input), output_(output)
 {
-    if (file.State != TLineFileState::Reading)
-        return false;
-    TCachedStorage* storage = nullptr;
-    TFileCache* const cache = CacheOf(file, storage);
-    if (!cache)
-        return false;
-    // The record's buffer holds the last bytes the cache handed out, unless it holds the end of
-    // the input that Refill put there.
-    if (const int unread = file.BufferEnd - file.BufferPosition) {
-        if (!cache->GiveBack(unread))
-            return false;
-        file.BufferPosition = 0;
-        file.BufferEnd = 0;
+    if (input.State != TLineFileState::Reading || output.State != TLineFileState::Writing)
+        return;
+    TCachedStorage* inputStorage = nullptr;
+    TFileCache* const inputCache = CacheOf(input, inputStorage);
+    TFileCache* const outputCache = CacheOf(output, outputStorage_);
+    if (!inputCache || !outputCache)
+        return;
+    inputCache_ = inputCache;
+    outputCache_ = outputCache;
+    TakeUnreadInput();
+    if (output.BufferPosition > 0) {
+        outputCache_->PutWaiting(output.Buffer, output.BufferPosition);
+        output.BufferPosition = 0;
     }
-    begin = cache->AheadBegin();
-    end = cache->AheadEnd();
-    return true;
 }
 
-void TakeDirectInput(TLineFile& file, size_t count)
+TDirectPass::~TDirectPass()
 {
-    TCachedStorage* storage = nullptr;
-    CacheOf(file, storage)->Skip(static_cast<int>(count));
+    if (Direct())
+        output_.BufferPosition += outputCache_->TakeWaiting(output_.Buffer + output_.BufferPosition);
 }
 
-char* DirectOutput(TLineFile& file)
+void TDirectPass::TakeUnreadInput()
 {
-    if (file.State != TLineFileState::Writing)
-        return nullptr;
-    TCachedStorage* storage = nullptr;
-    TFileCache* const cache = CacheOf(file, storage);
-    if (!cache)
-        return nullptr;
-    if (file.BufferPosition > 0) {
-        cache->PutWaiting(file.Buffer, file.BufferPosition);
-        file.BufferPosition = 0;
+    const int unread = input_.BufferEnd - input_.BufferPosition;
+    if (unread > 0 && inputCache_->GiveBack(unread)) {
+        input_.BufferPosition = 0;
+        input_.BufferEnd = 0;
     }
-    return cache->WaitingEnd();
 }
 
-void AddDirectOutput(TLineFile& file, size_t count)
+const char* TDirectPass::InputBegin() const
 {
-    TCachedStorage* storage = nullptr;
-    TFileCache* const cache = CacheOf(file, storage);
-    if (const int code = cache->AddWaiting(*storage, static_cast<int>(count)))
+    if (input_.BufferPosition < input_.BufferEnd)
+        return input_.Buffer + input_.BufferPosition;
+    return inputCache_->AheadBegin();
+}
+
+const char* TDirectPass::InputEnd() const
+{
+    if (input_.BufferPosition < input_.BufferEnd)
+        return input_.Buffer + input_.BufferEnd;
+    return inputCache_->AheadEnd();
+}
+
+char* TDirectPass::OutputRoom() const { return outputCache_->WaitingEnd(); }
+
+void TDirectPass::Advance(size_t read, size_t written)
+{
+    if (input_.BufferPosition < input_.BufferEnd)
+        input_.BufferPosition += static_cast<int>(read);
+    else
+        inputCache_->Skip(static_cast<int>(read));
+    if (const int code = outputCache_->AddWaiting(*outputStorage_, static_cast<int>(written)))
         Fail(code);
 }
 
-void EndDirectOutput(TLineFile& file)
+bool TDirectPass::AtEndOfInput()
 {
-    if (file.State != TLineFileState::Writing)
-        return;
-    TCachedStorage* storage = nullptr;
-    if (TFileCache* const cache = CacheOf(file, storage))
-        file.BufferPosition += cache->TakeWaiting(file.Buffer + file.BufferPosition);
+    if (InputBegin() == InputEnd()) {
+        // The record's own fill reads the next block, through the read-ahead, and marks the end
+        // of the input as it does for the record's operations.
+        if (!Refill(input_))
+            return true;
+        TakeUnreadInput();
+    }
+    return *InputBegin() == kEndOfInput;
 }

@@ -70,28 +70,59 @@ void CloseLineFile(TLineFile& file);
 // in favour of the failure it is already reporting; PendingIoError is not touched.
 int AbandonLineFile(TLineFile& file);
 
-// Direct access, for a run that converts what lies in a regular file's read-ahead straight into
-// the output's gather area, with no copy and no call per line. Whichever way a byte goes, the
-// record's accounting holds: an unread input byte is either in the record's buffer or in the
-// read-ahead, a waiting output byte (past the last whole 128-byte block of the output) either in
-// the record's buffer or behind the gathered blocks, and only whole blocks are handed over; so a
-// failure leaves on disk whole blocks of what was handed over, as the record's operations do.
-// A file without direct access (a named pipe or device, standard output) has only those;
-// standard input has it whatever is behind it.
+// TDirectPass: the direct route from one open record to another, for a run that converts what
+// lies in the input's read-ahead straight into the output's gather area, with no copy and no call
+// per line. Made on the two records, it takes over the input's unread bytes and the output's
+// waiting ones; it offers the unread input as a range, reading the next block once that is used
+// up, and room behind the waiting output; when it ends, by a return or an exception, it gives the
+// records their bookkeeping back, and their own operations (CloseLineFile among them) go on from
+// where it stood. While it lasts, nothing else reads or writes the two records.
+//
+// Each byte is in exactly one place, whichever way it went: an unread input byte in the input
+// record's buffer or in the read-ahead, a waiting output byte (one past the last whole 128-byte
+// block handed over) in the output record's buffer or behind the gathered blocks. Only whole
+// blocks are handed over, so the bytes that reach the file, and the whole blocks a failure leaves
+// there, are those of the records' own operations.
+//
+// Only a regular file, and standard input whatever is behind it, has direct access; where either
+// file lacks it (a named pipe or a device, standard output) the pass takes and offers nothing, and
+// the records' operations are all there is.
+class TFileCache;
+class TCachedStorage;
+
 constexpr size_t kDirectOutputRoom = 16 * 1024;
 
-// The unread input in the read-ahead, once the bytes in the record's buffer went back there;
-// false where the file has no direct access or they cannot go back (at the end of the input).
-// An empty range: the read-ahead is used up, and the record's operations read on.
-bool DirectInput(TLineFile& file, const char*& begin, const char*& end);
-// Consumes count bytes of what DirectInput gave.
-void TakeDirectInput(TLineFile& file, size_t count);
-// Room for up to kDirectOutputRoom bytes of output, behind the waiting bytes, which move there
-// from the record's buffer; null where the file has no direct access.
-char* DirectOutput(TLineFile& file);
-// Adds count bytes written at DirectOutput, handing over each whole block; a failure is
-// pending, as for WriteLineText.
-void AddDirectOutput(TLineFile& file, size_t count);
-// Moves the waiting bytes back into the record's buffer, for the record's own operations and
-// CloseLineFile.
-void EndDirectOutput(TLineFile& file);
+class TDirectPass {
+public:
+    TDirectPass(TLineFile& input, TLineFile& output);
+    ~TDirectPass();
+    TDirectPass(const TDirectPass&) = delete;
+    TDirectPass& operator=(const TDirectPass&) = delete;
+
+    // Whether both files have direct access; when not, nothing else here may be called.
+    bool Direct() const { return inputCache_ != nullptr && outputCache_ != nullptr; }
+
+    // The unread input; an empty range once it is used up.
+    const char* InputBegin() const;
+    const char* InputEnd() const;
+    // Room for up to kDirectOutputRoom bytes of output, behind the waiting bytes.
+    char* OutputRoom() const;
+    // Consumes read bytes of the input range and adds written bytes at the output room, handing
+    // over each whole block; a failure is pending, as for WriteLineText.
+    void Advance(size_t read, size_t written);
+    // True when no further byte can be read, as AtEndOfInput says; consumes nothing, but reads the
+    // next block when the range is used up. A failed read is pending and ends the input.
+    bool AtEndOfInput();
+
+private:
+    // Hands the bytes the input record holds back to the read-ahead, where they came from. The
+    // end of the input, which the record marks with a byte 26 of its own, cannot go back: it
+    // stays in the record, and the range is the record's until it is taken.
+    void TakeUnreadInput();
+
+    TLineFile& input_;
+    TLineFile& output_;
+    TFileCache* inputCache_ = nullptr;
+    TFileCache* outputCache_ = nullptr;
+    TCachedStorage* outputStorage_ = nullptr;
+};

@@ -2,8 +2,8 @@
 // takes the direct route through the read-ahead and the gather area, once with each rewrite
 // kernel the processor has and with the AVX-512 one with VBMI and VBMI2 emulated; once as
 // standard input, which takes the direct route as well, from a read-ahead that every use begins
-// anew; and once by the line file's own operations alone, line by line, as the run converts the
-// lines that the direct route leaves to them. All outputs must be the same bytes, and where the
+// anew; and once by the line file's own operations alone, line by line, as the run converts
+// files that have no direct access. All outputs must be the same bytes, and where the
 // input has no byte 26 the same as the rules applied literally. The line reader and RewriteLine
 // have targets of their own against plain references; this one holds the routes to each other,
 // under one of three lead-byte sets (none, the Japanese double-byte ranges, the Chinese range)

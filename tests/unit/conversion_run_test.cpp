@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "test_support_posix.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -39,6 +41,22 @@
 using namespace std::string_literals;
 
 namespace {
+
+// Compares whole files' bytes. GoogleTest's own message for two strings that differ is a diff of
+// their lines, which for the larger cases here (a hundred thousand lines) takes tens of GiB and
+// ends the test run; this one says where they part.
+testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected)
+{
+    if (actual == expected)
+        return testing::AssertionSuccess();
+    const size_t at = static_cast<size_t>(
+        std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first - actual.begin());
+    const size_t from = at > 32 ? at - 32 : 0;
+    return testing::AssertionFailure() << actual.size() << " bytes where " << expected.size()
+                                       << " were expected, the first different one at " << at << ": from byte " << from
+                                       << ", " << Escaped(actual.substr(from, 64)) << " where "
+                                       << Escaped(expected.substr(from, 64)) << " was expected";
+}
 
 struct TConversionCase {
     const char* Name;
@@ -74,8 +92,9 @@ std::string Repeated(const std::string& text, int times)
 
 // A named regular file and standard input, whatever is behind it, go the direct route through
 // the read-ahead and the gather area: each case runs from a named file, from standard input
-// redirected from a file (also one that stands past its start) and from a pipe. The later cases
-// sit where the direct route hands over to the record's operations.
+// redirected from a file (also one that stands past its start) and from a pipe; and into a named
+// pipe, which has no direct access. The later cases sit where the direct pass reads the next
+// read-ahead or fills the output's room.
 const TConversionCase kConversionCases[] = {
     {"EmptyInput", "", "\r\n"},
     {"NoFinalLineEnd", "abc", "abc\r\n\r\n"},
@@ -149,8 +168,8 @@ TEST_P(ConversionOutputOnEachKernel, FromANamedFile)
     WriteBytes(folder / "in.txt", c.Input);
     WriteBytes(folder / "in.txt+", "old output, emptied without a question");
     EXPECT_EQ(RunConversion(folder / "in.txt"), "");
-    EXPECT_EQ(ReadBytes(folder / "in.txt+"), c.Output);
-    EXPECT_EQ(ReadBytes(folder / "in.txt"), c.Input);
+    EXPECT_TRUE(SameBytes(ReadBytes(folder / "in.txt+"), c.Output));
+    EXPECT_TRUE(SameBytes(ReadBytes(folder / "in.txt"), c.Input));
 }
 
 // No file chosen: standard input into the file "+" of the current folder.
@@ -158,7 +177,7 @@ TEST_P(ConversionOutput, FromStandardInput)
 {
     WriteBytes(folder / "stdin", GetParam().Input);
     EXPECT_EQ(ConvertStandardInputInChild(folder.Path(), folder / "stdin"), 0);
-    EXPECT_EQ(ReadBytes(folder / "+"), GetParam().Output);
+    EXPECT_TRUE(SameBytes(ReadBytes(folder / "+"), GetParam().Output));
 }
 
 #ifndef _WIN32
@@ -225,6 +244,49 @@ TEST_P(ConversionOutput, FromAPipeInOddPieces)
     });
     EXPECT_EQ(status, 0) << "4: the output differs, 5: a second run did not fail with 132";
 }
+
+// An output that is a named pipe has no direct access: the run converts through the records'
+// own operations, a line at a time, and the pipe's reader gets the same bytes.
+TEST_P(ConversionOutput, IntoANamedPipe)
+{
+    WriteBytes(folder / "in", GetParam().Input);
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(folder / "fifo", folder / "in+");
+    const int status = RunInChild(folder.Path(), "", [&] {
+        // The reader is there before the run opens the pipe, and reads while it writes.
+        const int reader = open((folder / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+        if (reader < 0)
+            return 1;
+        const pid_t readerProcess = fork();
+        if (readerProcess == 0) {
+            std::string got;
+            char buffer[4096];
+            // No byte and no writer before the run opens the pipe reads as its end too: the
+            // reader waits until bytes come or the writer has come and gone.
+            for (pollfd ready{reader, POLLIN, 0}; poll(&ready, 1, -1) >= 0;) {
+                const ssize_t count = read(reader, buffer, sizeof buffer);
+                if (count == 0)
+                    break;
+                if (count > 0)
+                    got.append(buffer, static_cast<size_t>(count));
+            }
+            WriteBytes(folder / "got", got);
+            _exit(0);
+        }
+        close(reader);
+        if (readerProcess < 0)
+            return 2;
+        const std::string failure = RunConversion(folder / "in");
+        if (!failure.empty())
+            kill(readerProcess, SIGKILL);  // the pipe may never have had a writer
+        waitpid(readerProcess, nullptr, 0);
+        if (!failure.empty())
+            return 3;
+        return ReadBytes(folder / "got") == GetParam().Output ? 0 : 4;
+    });
+    EXPECT_EQ(status, 0) << "3: the run failed, 4: the output differs";
+    EXPECT_TRUE(SameBytes(ReadBytes(folder / "in"), GetParam().Input));
+}
 #else
 // Converts standard input twice and keeps what each run reported ("runs", a line each) and what
 // the first one wrote ("first+").
@@ -249,8 +311,8 @@ TEST_P(ConversionOutput, FromStandardInputPastItsStart)
     start.InputOffset = static_cast<std::int64_t>(skipped.size());
     ASSERT_EQ(RunChild("ConvertStandardInputTwiceKeepingTheFirst", start), 0);
     EXPECT_EQ(ReadBytes(folder / "runs"), "\n\n");
-    EXPECT_EQ(ReadBytes(folder / "first+"), GetParam().Output);
-    EXPECT_EQ(ReadBytes(folder / "+"), GetParam().Output);
+    EXPECT_TRUE(SameBytes(ReadBytes(folder / "first+"), GetParam().Output));
+    EXPECT_TRUE(SameBytes(ReadBytes(folder / "+"), GetParam().Output));
 }
 
 // A pipe whose writer has finished: converted once, and the next run fails before it reads.
@@ -264,7 +326,7 @@ TEST_P(ConversionOutput, FromAPipe)
     start.PipeBytes = input;
     ASSERT_EQ(RunChild("ConvertStandardInputTwiceKeepingTheFirst", start), 0);
     EXPECT_EQ(ReadBytes(folder / "runs"), input.empty() ? "\n\n" : "\nI/O error 132\n");
-    EXPECT_EQ(ReadBytes(folder / "first+"), GetParam().Output);
+    EXPECT_TRUE(SameBytes(ReadBytes(folder / "first+"), GetParam().Output));
 }
 #endif
 
@@ -429,8 +491,8 @@ TEST_F(ConversionFailure, RetryOfTheSameFileAfterAFullDiskSucceeds)
     EXPECT_EQ(RunConversion(mount / "in"), "I/O error 112");
     const std::string partial = ReadBytes(mount / "in+");
     EXPECT_EQ(partial.size() % 128, 0u) << "only whole blocks stay on disk";
-    EXPECT_EQ(partial, expected.substr(0, partial.size()));
-    EXPECT_EQ(ReadBytes(mount / "in"), input);
+    EXPECT_TRUE(SameBytes(partial, expected.substr(0, partial.size())));
+    EXPECT_TRUE(SameBytes(ReadBytes(mount / "in"), input));
 
     ASSERT_TRUE(mount.Remount("size=1m", false));
     EXPECT_EQ(RunConversion(mount / "in"), "");
@@ -454,13 +516,12 @@ TEST_F(ConversionFailure, FileSizeLimitLeavesWholeBlocksAndARetrySucceeds)
         return ReadBytes(folder / "in+") == expected ? 0 : 4;
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(ReadBytes(folder / "in"), input);
+    EXPECT_TRUE(SameBytes(ReadBytes(folder / "in"), input));
 }
 
 // A file-size limit at and around the 128-byte blocks and the 64 KiB gathered writes: the output
 // holds exactly the whole blocks below the limit, whether the input is a named file or standard
-// input (both on the direct route, handing over to the record's operations at each line that
-// crosses the end of a read-ahead).
+// input (both on the direct route, a line that crosses the end of a read-ahead included).
 class ConversionPastAFileSizeLimit : public testing::TestWithParam<unsigned long> {};
 
 TEST_P(ConversionPastAFileSizeLimit, LeavesTheSameWholeBlocksOnBothRoutes)
@@ -745,8 +806,8 @@ TEST_P(ConversionOnAFailingDisk, LeavesWholeBlocksOfTheOutput)
     const std::string partial = ReadBytes(mount.Backing("in+"));
     EXPECT_EQ(partial.size() % 128, 0u);
     EXPECT_GT(partial.size(), 0u);
-    EXPECT_EQ(partial, expected.substr(0, partial.size()));
-    EXPECT_EQ(ReadBytes(mount.Backing("in")), input);
+    EXPECT_TRUE(SameBytes(partial, expected.substr(0, partial.size())));
+    EXPECT_TRUE(SameBytes(ReadBytes(mount.Backing("in")), input));
 }
 
 // A read that fails where a read-ahead block begins, or within one: the run from a named file and
@@ -799,8 +860,8 @@ TEST(ConversionOnAFailingDiskInALongLine, LeavesWholeBlocksOfTheLinesFirstPieces
     const std::string partial = ReadBytes(mount.Backing("in+"));
     EXPECT_EQ(partial.size() % 128, 0u);
     EXPECT_GT(partial.size(), 100000u);
-    EXPECT_EQ(partial, expected.substr(0, partial.size()));
-    EXPECT_EQ(ReadBytes(mount.Backing("in")), input);
+    EXPECT_TRUE(SameBytes(partial, expected.substr(0, partial.size())));
+    EXPECT_TRUE(SameBytes(ReadBytes(mount.Backing("in")), input));
 }
 
 #endif  // not _WIN32

@@ -1,6 +1,6 @@
 // TLineFile: lines read the way the conversion run reads them, through fills of every size down
-// to one byte, the 128-byte blocks handed to the system when writing, and the codes that each
-// operation leaves pending.
+// to one byte, the 128-byte blocks handed to the system when writing, the codes that each
+// operation leaves pending, and the direct pass's hand-over to and from the records.
 
 #include "platform/exceptions/exceptions.h"
 #include "platform/files/error_codes.h"
@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -294,6 +297,159 @@ TEST_F(LineFileWriting, OutputIsCreatedOrEmptied)
     WriteBytes(folder / "out", "old contents");
     Open(folder / "out");
     EXPECT_EQ(ReadBytes(folder / "out"), "");
+}
+
+// A direct pass begins where the records stand, a line read and bytes waiting, and when it ends,
+// by a return or by an exception, the records' own operations go on from where it stood: the
+// output's bytes still waiting, in the pass's gather area, come back to its record and are
+// written at close.
+struct TPassEnd {
+    const char* Name;
+    bool ByAnException;
+};
+
+void PrintTo(const TPassEnd& end, std::ostream* out) { *out << end.Name; }
+
+class DirectPassHandOver : public testing::TestWithParam<TPassEnd> {};
+
+TEST_P(DirectPassHandOver, TheRecordsGoOnWhereThePassStood)
+{
+    TTempFolder folder;
+    WriteBytes(folder / "in", "first\n" + std::string(200, 'p') + "\nlast\n");
+    TLineFile input;
+    TLineFile output;
+    BindLineFile(input, folder / "in");
+    OpenToRead(input);
+    BindLineFile(output, folder / "out");
+    OpenToWrite(output);
+    std::string line;
+    ReadLineText(input, line);
+    SkipLineEnd(input);
+    WriteLineText(output, std::string(100, 'h'));  // less than a block: it waits in the record
+    ASSERT_EQ(PendingIoError, 0);
+    try {
+        TDirectPass pass(input, output);
+        ASSERT_TRUE(pass.Direct());
+        ASSERT_EQ(std::string(pass.InputBegin(), pass.InputEnd()), std::string(200, 'p') + "\nlast\n");
+        // A block and a half beside what was waiting: one whole block goes over, the rest waits.
+        std::memcpy(pass.OutputRoom(), pass.InputBegin(), 201);
+        pass.Advance(201, 201);
+        EXPECT_EQ(PendingIoError, 0);
+        if (GetParam().ByAnException)
+            throw std::runtime_error("a failure while the pass lasts");
+    } catch (const std::runtime_error&) {
+    }
+    ReadLineText(input, line);
+    SkipLineEnd(input);
+    EXPECT_EQ(line, "last");
+    EXPECT_TRUE(AtEndOfInput(input));
+    WriteLineText(output, "tail");
+    CloseLineFile(input);
+    CloseLineFile(output);
+    EXPECT_EQ(PendingIoError, 0);
+    EXPECT_EQ(ReadBytes(folder / "out"), std::string(100, 'h') + std::string(200, 'p') + "\ntail");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Ends, DirectPassHandOver, testing::Values(
+    TPassEnd{"ByAReturn", false},
+    TPassEnd{"ByAnException", true}),
+    [](const auto& info) { return info.param.Name; });
+// clang-format on
+
+// A direct pass reads the input through, read-ahead after read-ahead, taken in pieces of odd
+// sizes, and sees its end where the records' operations see it: at a byte 26, or at the file's
+// end, which it asks of the system once, however often it is asked; the record then sees the
+// same end.
+struct TPassReadCase {
+    const char* Name;
+    std::string Input;
+    size_t EndsAt;  // the bytes before the end of the input
+};
+
+void PrintTo(const TPassReadCase& c, std::ostream* out) { *out << c.Name; }
+
+std::string Varied(size_t size)
+{
+    static constexpr char kBytes[] = {'a', 'b', '\n', '\r', '\0', '#', ';', ' ', '/', '\x81'};
+    std::string bytes(size, ' ');
+    for (size_t index = 0; index < size; ++index)
+        bytes[index] = kBytes[index % 9 + index / 1000 % 2];
+    return bytes;
+}
+
+const TPassReadCase kPassReadCases[] = {
+    {"Empty", "", 0},
+    {"Short", "abc\r\n", 5},
+    {"ExactlyOneReadAhead", Varied(65536), 65536},
+    {"OneByteIntoTheSecondReadAhead", Varied(65537), 65537},
+    {"SeveralReadAheads", Varied(200000), 200000},
+    {"ByteTwentySixInTheMiddle", Varied(1000) + "\x1A" + Varied(100), 1000},
+    {"ByteTwentySixOpensTheSecondReadAhead", Varied(65536) + "\x1A" + Varied(100), 65536},
+};
+
+class DirectPassReading : public testing::TestWithParam<TPassReadCase> {};
+
+TEST_P(DirectPassReading, TakesTheInputThroughToItsEnd)
+{
+    TTempFolder folder;
+    WriteBytes(folder / "in", GetParam().Input);
+    TLineFile input;
+    TLineFile output;
+    BindLineFile(input, folder / "in");
+    OpenToRead(input);
+    BindLineFile(output, folder / "out");
+    OpenToWrite(output);
+    input.Transfer = CountingEmptyFills;
+    gEmptyFills = 0;
+    std::string taken;
+    {
+        TDirectPass pass(input, output);
+        ASSERT_TRUE(pass.Direct());
+        for (size_t piece = 1; !pass.AtEndOfInput(); piece = piece * 7 % 5003) {
+            const char* const begin = pass.InputBegin();
+            const char* const end = std::min(std::find(begin, pass.InputEnd(), '\x1A'), begin + piece);
+            taken.append(begin, end);
+            pass.Advance(static_cast<size_t>(end - begin), 0);
+        }
+        EXPECT_TRUE(pass.AtEndOfInput());
+    }
+    EXPECT_EQ(PendingIoError, 0);
+    EXPECT_TRUE(taken == GetParam().Input.substr(0, GetParam().EndsAt)) << taken.size() << " bytes taken";
+    EXPECT_TRUE(AtEndOfInput(input));
+    EXPECT_EQ(gEmptyFills, GetParam().EndsAt == GetParam().Input.size() ? 1 : 0);
+    CloseLineFile(input);
+    CloseLineFile(output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, DirectPassReading, testing::ValuesIn(kPassReadCases),
+                         [](const auto& info) { return info.param.Name; });
+
+// Where a file has no direct access, the pass takes nothing: the records read and write on.
+TEST(DirectPassWithoutDirectAccess, LeavesTheRecordsAlone)
+{
+    TTempFolder folder;
+    WriteBytes(folder / "in", "one\ntwo\n");
+    TLineFile input;
+    TLineFile output;
+    BindLineFile(input, folder / "in");
+    OpenToRead(input);
+    BindLineFile(output, kNullDevice);
+    OpenToWrite(output);
+    std::string line;
+    ReadLineText(input, line);
+    SkipLineEnd(input);
+    WriteLineText(output, "waiting");
+    {
+        TDirectPass pass(input, output);
+        EXPECT_FALSE(pass.Direct());
+    }
+    EXPECT_EQ(output.BufferPosition, 7);
+    ReadLineText(input, line);
+    EXPECT_EQ(line, "two");
+    CloseLineFile(input);
+    CloseLineFile(output);
+    EXPECT_EQ(PendingIoError, 0);
 }
 
 // Operations on a record in the wrong state store the layer's own codes.
