@@ -120,7 +120,8 @@ const TMotifCase kMotifCases[] = {
     {"RealChineseText", "\xD6\xD0\xCE\xC4 = \xB2\xE2\xCA\xD4  # \xD7\xA2\xCA\xCD;/usr/lib", kChineseLeadBytes},
     {"RealJapaneseText", "\x93\xFA\x96\x7B\x8C\xEA = \x83\x65\x83\x58\x83\x67  # /opt;/x", kJapaneseLeadBytes},
     {"LeadByteBeforeLoneCarriageReturn", "\x81\r ;/ x", kChineseLeadBytes},
-    // Lines that go through the record's operations.
+    // Bytes the block kernels leave to the byte-by-byte step: a lone CR, which joins the bytes
+    // around it, and a NUL, which cuts the line.
     {"LoneCarriageReturn", "#  a\rb ;/"},
     {"LoneCarriageReturnsAlone", "\r\r"},
     {"Nul", "#  a\0b ;/"s},
