@@ -16,12 +16,12 @@
 // through. A gathered write that fails part way cuts the file back to the whole blocks it
 // wrote and reports the failure at the next call on that handle.
 
+#include "file_access.h"
+
 #include <string>
 
 struct TSystemFile;
 using THandle = TSystemFile*;
-
-enum class TFileAccess { Read, Write };
 
 enum class TFileType { Unknown, Disk, Char, Pipe };
 
