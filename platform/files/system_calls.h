@@ -6,18 +6,28 @@
 // of their own about sharing, emptying, rewinding or when a failure is told: those are written
 // once in system_file.cpp. Only the file services include this header.
 
+#include "cached_storage.h"
 #include "file_access.h"
-#include "system_file.h"
 
 #include <cstdint>
 #include <string>
 
 struct TOpenFile;
-class TFileCache;
 
-// A file as the platform holds it.
+// A file as the platform holds it, and the file under its cache: read, written at an offset
+// and cut back by one system call each.
+struct TNativeFile final : TCachedStorage {
+    TNativeFile() = default;
+    TNativeFile(const TNativeFile&) = delete;
+    TNativeFile& operator=(const TNativeFile&) = delete;
+
+    int ReadSome(char* buffer, int size, int& count) override;
+    int WriteAt(const char* bytes, int size, std::int64_t offset, int& done) override;
+    int CutBack(std::int64_t length) override;
+
 #ifdef _WIN32
-struct TNativeFile {
+    bool Present() const { return handle != nullptr; }
+
     void* handle = nullptr;  // a HANDLE; null for a standard stream that is not there
     // Standard input that is a regular file: the same file opened again with the share mode of a
     // named file, which keeps everybody else from writing it while it is in use.
@@ -25,15 +35,13 @@ struct TNativeFile {
     bool named = false;           // opened here by name, with this program's share mode
     bool existed = false;         // opened by name for writing, and there already
     bool hiddenOrSystem = false;  // which creating the file anew would refuse
-    bool Present() const { return handle != nullptr; }
-};
 #else
-struct TNativeFile {
+    bool Present() const { return fd >= 0; }
+
     int fd = -1;  // -1 for a standard stream that is not there
     bool locked = false;
-    bool Present() const { return fd >= 0; }
-};
 #endif
+};
 
 // What opening needs to know of a file just opened.
 struct TFileKind {
@@ -57,10 +65,10 @@ int TakeStandard(TFileAccess access, TNativeFile& file);
 // Fills in openFile's identity on its volume, where the file has one, and the kind of file.
 int Identify(TNativeFile& file, TOpenFile& openFile, TFileKind& kind);
 
-// Makes a file just opened by name wait again on reads and writes. A pipe's read-ahead, when
-// given, first takes what the pipe already holds, while nothing waits: a pipe that holds nothing
-// and that nobody writes fails with PipeNotConnected.
-int Settle(TNativeFile& file, TFileCache* pipeReadAhead);
+// Makes a file just opened by name wait again on reads and writes. A pipe first puts what it
+// already holds, while nothing waits, into room (when given), and says in took how much: a pipe
+// that holds nothing and that nobody writes fails with PipeNotConnected.
+int Settle(TNativeFile& file, char* room, int roomSize, int& took);
 
 // Keeps everybody else from writing a regular file (and, for access Write, from reading it),
 // without waiting: SharingViolation where somebody holds it so already. Where the file system
@@ -71,14 +79,8 @@ void Unlock(TNativeFile& file);
 // Empties a regular file opened for writing, once it is known to be no file open here.
 int Empty(TNativeFile& file);
 
-// Reads up to size bytes; count 0 means the end of the file, and is 0 on a failure.
-int Read(TNativeFile& file, char* buffer, int size, int& count);
-// Writes all size bytes, going on after a short write.
-int Write(TNativeFile& file, const char* bytes, int size);
-// Writes size bytes at offset; done says how many reached the file, also on a failure.
-int WriteAt(TNativeFile& file, const char* bytes, int size, std::int64_t offset, int& done);
-// Cuts the file to length bytes.
-int Truncate(TNativeFile& file, std::int64_t length);
+// Writes up to size bytes where a stream stands; written says how many.
+int WriteSome(TNativeFile& file, const char* bytes, int size, int& written);
 
 // Where the file stands, or -1 where it cannot go back (a pipe, a device).
 std::int64_t Offset(TNativeFile& file);

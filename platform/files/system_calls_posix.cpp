@@ -7,7 +7,6 @@
 #include "system_calls.h"
 
 #include "error_codes.h"
-#include "file_cache.h"
 #include "open_files.h"
 
 #include <cerrno>
@@ -126,11 +125,11 @@ void IgnoreSignalsOfFailedWrites()
 
 // Takes what a FIFO opened for reading already holds, while the descriptor does not wait: no
 // byte and no writer is a FIFO that nobody writes, which would otherwise read as an empty input.
-int TakeWaitingBytes(int fd, TFileCache& readAhead)
+int TakeWaitingBytes(int fd, char* room, int roomSize, int& took)
 {
-    const ssize_t got = RetryOnInterrupt([&] { return read(fd, readAhead.AheadRoom(), TFileCache::kSize); });
+    const ssize_t got = RetryOnInterrupt([&] { return read(fd, room, static_cast<size_t>(roomSize)); });
     if (got > 0) {
-        readAhead.TookAhead(static_cast<int>(got));
+        took = static_cast<int>(got);
         return 0;
     }
     if (got == 0)
@@ -195,10 +194,10 @@ int Identify(TNativeFile& file, TOpenFile& openFile, TFileKind& kind)
     return 0;
 }
 
-int Settle(TNativeFile& file, TFileCache* pipeReadAhead)
+int Settle(TNativeFile& file, char* room, int roomSize, int& took)
 {
-    if (pipeReadAhead) {
-        if (const int code = TakeWaitingBytes(file.fd, *pipeReadAhead))
+    if (room) {
+        if (const int code = TakeWaitingBytes(file.fd, room, roomSize, took))
             return code;
     }
     if (fcntl(file.fd, F_SETFL, fcntl(file.fd, F_GETFL) & ~O_NONBLOCK) != 0)
@@ -243,50 +242,14 @@ int Empty(TNativeFile& file)
     struct stat status;
     if (fstat(file.fd, &status) != 0)
         return ErrorCodeFromErrno(errno);
-    return status.st_size == 0 ? 0 : Truncate(file, 0);
+    return status.st_size == 0 ? 0 : file.CutBack(0);
 }
 
-int Read(TNativeFile& file, char* buffer, int size, int& count)
+int WriteSome(TNativeFile& file, const char* bytes, int size, int& written)
 {
-    const ssize_t got = RetryOnInterrupt([&] { return read(file.fd, buffer, static_cast<size_t>(size)); });
-    if (got < 0) {
-        count = 0;
-        return ErrorCodeFromErrno(errno);
-    }
-    count = static_cast<int>(got);
-    return 0;
-}
-
-int Write(TNativeFile& file, const char* bytes, int size)
-{
-    while (size > 0) {
-        const ssize_t written = RetryOnInterrupt([&] { return write(file.fd, bytes, static_cast<size_t>(size)); });
-        if (written < 0)
-            return ErrorCodeFromErrno(errno);
-        bytes += written;
-        size -= static_cast<int>(written);
-    }
-    return 0;
-}
-
-int WriteAt(TNativeFile& file, const char* bytes, int size, std::int64_t offset, int& done)
-{
-    done = 0;
-    while (done < size) {
-        const ssize_t written = RetryOnInterrupt(
-            [&] { return pwrite(file.fd, bytes + done, static_cast<size_t>(size - done), offset + done); });
-        if (written < 0)
-            return ErrorCodeFromErrno(errno);
-        done += static_cast<int>(written);
-    }
-    return 0;
-}
-
-int Truncate(TNativeFile& file, std::int64_t length)
-{
-    if (RetryOnInterrupt([&] { return ftruncate(file.fd, length); }) != 0)
-        return ErrorCodeFromErrno(errno);
-    return 0;
+    const ssize_t got = RetryOnInterrupt([&] { return write(file.fd, bytes, static_cast<size_t>(size)); });
+    written = got > 0 ? static_cast<int>(got) : 0;
+    return got < 0 ? ErrorCodeFromErrno(errno) : 0;
 }
 
 std::int64_t Offset(TNativeFile& file) { return lseek(file.fd, 0, SEEK_CUR); }
@@ -327,3 +290,24 @@ int Close(TNativeFile& file)
 }
 
 }  // namespace SystemCalls
+
+int TNativeFile::ReadSome(char* buffer, int size, int& count)
+{
+    const ssize_t got = RetryOnInterrupt([&] { return read(fd, buffer, static_cast<size_t>(size)); });
+    count = got > 0 ? static_cast<int>(got) : 0;
+    return got < 0 ? ErrorCodeFromErrno(errno) : 0;
+}
+
+int TNativeFile::WriteAt(const char* bytes, int size, std::int64_t offset, int& done)
+{
+    const ssize_t got = RetryOnInterrupt([&] { return pwrite(fd, bytes, static_cast<size_t>(size), offset); });
+    done = got > 0 ? static_cast<int>(got) : 0;
+    return got < 0 ? ErrorCodeFromErrno(errno) : 0;
+}
+
+int TNativeFile::CutBack(std::int64_t length)
+{
+    if (RetryOnInterrupt([&] { return ftruncate(fd, length); }) != 0)
+        return ErrorCodeFromErrno(errno);
+    return 0;
+}

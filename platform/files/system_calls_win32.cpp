@@ -75,7 +75,11 @@ int Identify(TNativeFile& file, TOpenFile& openFile, TFileKind& kind)
 }
 
 // A handle opened by name never waits, and a pipe read ahead reads when it is first read.
-int Settle(TNativeFile&, TFileCache*) { return 0; }
+int Settle(TNativeFile&, char*, int, int& took)
+{
+    took = 0;
+    return 0;
+}
 
 // A file opened by name holds its share mode already. Standard input that is a regular file is
 // opened again with that share mode, which fails with a sharing violation where somebody holds it
@@ -107,53 +111,12 @@ int Empty(TNativeFile& file)
     return SetEndOfFile(file.handle) ? 0 : LastErrorCode();
 }
 
-int Read(TNativeFile& file, char* buffer, int size, int& count)
+int WriteSome(TNativeFile& file, const char* bytes, int size, int& written)
 {
     DWORD got = 0;
-    if (!::ReadFile(file.handle, buffer, static_cast<DWORD>(size), &got, nullptr)) {
-        count = 0;
-        return LastErrorCode();
-    }
-    count = static_cast<int>(got);
-    return 0;
-}
-
-// A disk that takes nothing and says nothing is full.
-int Write(TNativeFile& file, const char* bytes, int size)
-{
-    while (size > 0) {
-        DWORD written = 0;
-        if (!::WriteFile(file.handle, bytes, static_cast<DWORD>(size), &written, nullptr))
-            return LastErrorCode();
-        if (written == 0)
-            return ErrorCode::DiskFull;
-        bytes += written;
-        size -= static_cast<int>(written);
-    }
-    return 0;
-}
-
-int WriteAt(TNativeFile& file, const char* bytes, int size, std::int64_t offset, int& done)
-{
-    done = 0;
-    while (done < size) {
-        OVERLAPPED at{};
-        const std::uint64_t where = static_cast<std::uint64_t>(offset + done);
-        at.Offset = static_cast<DWORD>(where);
-        at.OffsetHigh = static_cast<DWORD>(where >> 32);
-        DWORD written = 0;
-        if (!::WriteFile(file.handle, bytes + done, static_cast<DWORD>(size - done), &written, &at))
-            return LastErrorCode();
-        if (written == 0)
-            return ErrorCode::DiskFull;
-        done += static_cast<int>(written);
-    }
-    return 0;
-}
-
-int Truncate(TNativeFile& file, std::int64_t length)
-{
-    return Seek(file, length) && SetEndOfFile(file.handle) ? 0 : LastErrorCode();
+    const bool wrote = ::WriteFile(file.handle, bytes, static_cast<DWORD>(size), &got, nullptr);
+    written = wrote ? static_cast<int>(got) : 0;
+    return wrote ? 0 : LastErrorCode();
 }
 
 // Only a disk file can go back.
@@ -199,3 +162,28 @@ int Close(TNativeFile& file)
 }
 
 }  // namespace SystemCalls
+
+int TNativeFile::ReadSome(char* buffer, int size, int& count)
+{
+    DWORD got = 0;
+    const bool read = ::ReadFile(handle, buffer, static_cast<DWORD>(size), &got, nullptr);
+    count = read ? static_cast<int>(got) : 0;
+    return read ? 0 : LastErrorCode();
+}
+
+// At an explicit offset, as the gathered blocks always go at the end of what reached the file.
+int TNativeFile::WriteAt(const char* bytes, int size, std::int64_t offset, int& done)
+{
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset));
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    DWORD got = 0;
+    const bool wrote = ::WriteFile(handle, bytes, static_cast<DWORD>(size), &got, &at);
+    done = wrote ? static_cast<int>(got) : 0;
+    return wrote ? 0 : LastErrorCode();
+}
+
+int TNativeFile::CutBack(std::int64_t length)
+{
+    return SystemCalls::Seek(*this, length) && SetEndOfFile(handle) ? 0 : LastErrorCode();
+}

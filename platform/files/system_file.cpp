@@ -19,17 +19,13 @@ constexpr std::int64_t kNotYetUsed = -2;  // a standard input's start before its
 
 }  // namespace
 
-struct TSystemFile final : TCachedStorage {
+struct TSystemFile {
     TSystemFile() = default;
     TSystemFile(const TSystemFile&) = delete;
     TSystemFile& operator=(const TSystemFile&) = delete;
     ~TSystemFile();
 
-    int ReadSome(char* buffer, int size, int& count) override;
-    int WriteAt(const char* bytes, int size, std::int64_t offset, int& done) override;
-    int CutBack(std::int64_t length) override;
-
-    TNativeFile native;
+    TNativeFile native;  // also the file under the cache
     bool standard = false;
     int openFailure = 0;  // standard stream: why it could not be reached at all
 
@@ -102,8 +98,12 @@ int PrepareOpenedFile(TSystemFile& file)
     const bool readPipe = kind.pipe && file.open.access == TFileAccess::Read;
     if (!kind.regular && !readPipe)
         file.cache.reset();
-    if (const int code = SystemCalls::Settle(file.native, readPipe ? file.cache.get() : nullptr))
+    int took = 0;
+    if (const int code =
+            SystemCalls::Settle(file.native, readPipe ? file.cache->AheadRoom() : nullptr, TFileCache::kSize, took))
         return code;
+    if (took > 0)
+        file.cache->TookAhead(took);
     if (!kind.regular)
         return 0;
     if (const int code = SystemCalls::Lock(file.native, file.open.access))
@@ -120,15 +120,6 @@ TSystemFile::~TSystemFile()
     if (!standard)
         SystemCalls::Close(native);
 }
-
-int TSystemFile::ReadSome(char* buffer, int size, int& count) { return SystemCalls::Read(native, buffer, size, count); }
-
-int TSystemFile::WriteAt(const char* bytes, int size, std::int64_t offset, int& done)
-{
-    return SystemCalls::WriteAt(native, bytes, size, offset, done);
-}
-
-int TSystemFile::CutBack(std::int64_t length) { return SystemCalls::Truncate(native, length); }
 
 int OpenSystemFile(const std::string& name, TFileAccess access, THandle& handle, unsigned permissions)
 {
@@ -182,8 +173,9 @@ int ReadSystemFile(THandle handle, char* buffer, int size, int& count)
         count = 0;
         return code;
     }
+    TNativeFile& file = handle->native;
     const int code =
-        handle->cache ? handle->cache->Read(*handle, buffer, size, count) : handle->ReadSome(buffer, size, count);
+        handle->cache ? handle->cache->Read(file, buffer, size, count) : file.ReadSome(buffer, size, count);
     if (count > 0)
         handle->consumed = true;
     return code;
@@ -191,9 +183,19 @@ int ReadSystemFile(THandle handle, char* buffer, int size, int& count)
 
 int WriteSystemFile(THandle handle, const char* buffer, int size)
 {
-    if (!handle->cache)
-        return SystemCalls::Write(handle->native, buffer, size);
-    return handle->cache->Write(*handle, buffer, size);
+    if (handle->cache)
+        return handle->cache->Write(handle->native, buffer, size);
+    // A pipe or a device: every byte now, going on after a short write.
+    while (size > 0) {
+        int written = 0;
+        if (const int code = SystemCalls::WriteSome(handle->native, buffer, size, written))
+            return code;
+        if (written == 0)
+            return ErrorCode::DiskFull;  // a device that takes nothing and says nothing is full
+        buffer += written;
+        size -= written;
+    }
+    return 0;
 }
 
 int CloseSystemFile(THandle handle)
@@ -205,7 +207,7 @@ int CloseSystemFile(THandle handle)
     }
     int code = handle->pendingError;
     if (handle->cache && handle->open.access == TFileAccess::Write && code == 0)
-        code = handle->cache->Flush(*handle);
+        code = handle->cache->Flush(handle->native);
     // The file is gone after closing even when that reports a failure; it is never retried.
     const int closeCode = SystemCalls::Close(handle->native);
     delete handle;
@@ -216,7 +218,7 @@ TFileType SystemFileType(THandle handle) { return SystemCalls::TypeOf(handle->na
 
 TFileCache* DirectCache(THandle handle, TCachedStorage*& storage)
 {
-    storage = handle;
+    storage = &handle->native;
     // Standard input takes the direct route whatever is behind it: its read-ahead only ever holds
     // bytes of the current use (RewindStandardInput drops it), and the first read of a use that
     // cannot go back fails before any byte reaches the read-ahead.

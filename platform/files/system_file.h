@@ -23,12 +23,6 @@
 struct TSystemFile;
 using THandle = TSystemFile*;
 
-enum class TFileType { Unknown, Disk, Char, Pipe };
-
-// Permission bits that a file created by this process may have at most: read and write for
-// everyone, less the umask.
-constexpr unsigned kNewFilePermissions = 0666;
-
 // Opens name. Reading: the file must exist; a FIFO that no writer holds fails at once with
 // PipeNotConnected. Writing: the file is created with at most the given permission bits, or,
 // when it exists, emptied once this handle holds it alone (its permissions stay). A name that
