@@ -70,9 +70,9 @@ int Identify(TNativeFile& file, TOpenFile& openFile, TFileKind& kind);
 // that holds nothing and that nobody writes fails with PipeNotConnected.
 int Settle(TNativeFile& file, char* room, int roomSize, int& took);
 
-// Keeps everybody else from writing a regular file (and, for access Write, from reading it),
-// without waiting: SharingViolation where somebody holds it so already. Where the file system
-// has no way to, the file stays unguarded.
+// Guards a regular file against other writers as access asks, without waiting: SharingViolation
+// where somebody already holds it in a way that conflicts. Where the file system has no way to,
+// the file stays unguarded.
 int Lock(TNativeFile& file, TFileAccess access);
 void Unlock(TNativeFile& file);
 
