@@ -1,5 +1,7 @@
 #include "file_cache.h"
 
+#include "error_codes.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -71,7 +73,14 @@ int TFileCache::Gather(TCachedStorage& storage, const char* bytes, int size)
 int TFileCache::WriteGathered(TCachedStorage& storage)
 {
     int done = 0;
-    const int code = end_ > 0 ? storage.WriteAt(bytes_.get(), end_, fileEnd_, done) : 0;
+    int code = 0;
+    while (done < end_ && code == 0) {
+        int written = 0;
+        code = storage.WriteAt(bytes_.get() + done, end_ - done, fileEnd_ + done, written);
+        done += written;
+        if (code == 0 && written == 0)
+            code = ErrorCode::DiskFull;  // a file that takes nothing and says nothing is full
+    }
     if (code != 0) {
         int whole = 0;
         for (int block = 0; block < blockCount_ && blockEnds_[block] <= done; ++block)

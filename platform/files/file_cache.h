@@ -5,26 +5,14 @@
 // for writing are gathered and written in one large call. A gathered write that fails part way
 // is cut back to the whole blocks that reached the file, never a part of one, and the failure
 // is told at the next call or when the rest is written out. It makes no system call of its own:
-// the file under it is a TCachedStorage, which each platform's file services provide.
+// the file under it is a TCachedStorage, which each platform's file services provide. It goes on
+// after a short write, and takes a write that reaches nothing and says nothing as a full disk.
+
+#include "cached_storage.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
-
-// The file under a cache, as the platform reaches it. Codes are Windows error codes, 0 success.
-class TCachedStorage {
-public:
-    // Reads up to size bytes; count 0 means the end of the file, and is 0 on a failure.
-    virtual int ReadSome(char* buffer, int size, int& count) = 0;
-    // Writes size bytes at offset, going on after a short write; done says how many reached the
-    // file, also when the code is not 0.
-    virtual int WriteAt(const char* bytes, int size, std::int64_t offset, int& done) = 0;
-    // Cuts the file to length bytes.
-    virtual int CutBack(std::int64_t length) = 0;
-
-protected:
-    ~TCachedStorage() = default;
-};
 
 class TFileCache {
 public:

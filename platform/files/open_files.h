@@ -7,7 +7,7 @@
 // or not see a stream the process was started with. It knows no system call: each platform
 // fills in the identity.
 
-#include "system_file.h"
+#include "file_access.h"
 
 #include <cstdint>
 

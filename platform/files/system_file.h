@@ -16,18 +16,12 @@
 // through. A gathered write that fails part way cuts the file back to the whole blocks it
 // wrote and reports the failure at the next call on that handle.
 
+#include "file_access.h"
+
 #include <string>
 
 struct TSystemFile;
 using THandle = TSystemFile*;
-
-enum class TFileAccess { Read, Write };
-
-enum class TFileType { Unknown, Disk, Char, Pipe };
-
-// Permission bits that a file created by this process may have at most: read and write for
-// everyone, less the umask.
-constexpr unsigned kNewFilePermissions = 0666;
 
 // Opens name. Reading: the file must exist; a FIFO that no writer holds fails at once with
 // PipeNotConnected. Writing: the file is created with at most the given permission bits, or,

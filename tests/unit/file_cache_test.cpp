@@ -3,6 +3,7 @@
 // size), the failure is told at the next call or when the rest is written out, and nothing is
 // written or read in more calls than the cache needs.
 
+#include "platform/files/error_codes.h"
 #include "platform/files/file_cache.h"
 #include "test_support.h"
 
@@ -16,7 +17,8 @@ namespace {
 constexpr int kRefused = 112;
 
 // A file in memory that takes bytes up to its limit; a write that reaches the limit is short,
-// and fails as the system's next call would.
+// and fails as the system's next call would, or, SilentWhenFull, takes nothing more and says
+// nothing. A write may also be short without a failure, at MostPerCall bytes.
 class TLimitedFile final : public TCachedStorage {
 public:
     int ReadSome(char* buffer, int size, int& count) override
@@ -29,12 +31,16 @@ public:
     }
     int WriteAt(const char* bytes, int size, std::int64_t offset, int& done) override
     {
-        ++Writes;
+        if (++Writes > 1000) {
+            ADD_FAILURE() << "the file was asked again and again";
+            return kRefused;
+        }
         EXPECT_EQ(static_cast<size_t>(offset), Bytes.size()) << "gathered blocks go at the end";
         const size_t room = Limit > Bytes.size() ? Limit - Bytes.size() : 0;
-        done = static_cast<int>(std::min(room, static_cast<size_t>(size)));
+        done = static_cast<int>(std::min({room, static_cast<size_t>(size), MostPerCall}));
         Bytes.append(bytes, static_cast<size_t>(done));
-        return done < size ? kRefused : 0;
+        const bool reachedTheLimit = room < static_cast<size_t>(size) && static_cast<size_t>(done) == room;
+        return reachedTheLimit && !SilentWhenFull ? kRefused : 0;
     }
     int CutBack(std::int64_t length) override
     {
@@ -44,6 +50,8 @@ public:
 
     std::string Bytes;
     size_t Limit = std::string::npos;
+    size_t MostPerCall = std::string::npos;
+    bool SilentWhenFull = false;
     int Writes = 0;
     std::string Input;
     size_t ReadAt = 0;
@@ -123,6 +131,40 @@ TEST(GatheredWrite, GoesOutWhenTheCacheIsFullOrFlushed)
     EXPECT_EQ(cache.Flush(file), 0);
     EXPECT_EQ(file.Writes, 2);
     EXPECT_TRUE(file.Bytes == expected);
+}
+
+// The system may take fewer bytes than it was handed, without a failure; the rest follows.
+TEST(GatheredWrite, GoesOnAfterAShortWrite)
+{
+    TLimitedFile file;
+    file.MostPerCall = 1000;
+    TFileCache cache;
+    std::string expected;
+    for (int index = 0; index < 20; ++index) {
+        ASSERT_EQ(cache.Write(file, Block(index, 128).data(), 128), 0);
+        expected += Block(index, 128);
+    }
+    EXPECT_EQ(cache.Flush(file), 0);
+    EXPECT_TRUE(file.Bytes == expected);
+    EXPECT_EQ(file.Writes, 3);
+}
+
+// A file that takes nothing more and gives no reason is full: told as such and cut back to the
+// whole blocks, instead of being asked again forever.
+TEST(GatheredWrite, AFileThatTakesNothingAndSaysNothingIsFull)
+{
+    TLimitedFile file;
+    file.Limit = 1000;
+    file.MostPerCall = 300;
+    file.SilentWhenFull = true;
+    TFileCache cache;
+    std::string handedOver;
+    for (int index = 0; index < 20; ++index) {
+        ASSERT_EQ(cache.Write(file, Block(index, 128).data(), 128), 0);
+        handedOver += Block(index, 128);
+    }
+    EXPECT_EQ(cache.Flush(file), ErrorCode::DiskFull);
+    EXPECT_TRUE(file.Bytes == handedOver.substr(0, 7 * 128));
 }
 
 // A block larger than the cache is taken as cache-sized blocks of its own.

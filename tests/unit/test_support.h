@@ -1,7 +1,7 @@
 #pragma once
 
 // Small helpers of the unit tests on every platform: the print of a table case's bytes, symbolic
-// links, conversion runs, the null device and a count of the open handles. The temporary folders,
+// and hard links, conversion runs, the null device and a count of the open handles. The temporary folders,
 // whole-file reads and writes and the lead-byte guard, which the benchmark uses too, come from the
 // shared test helpers; the helpers that only one platform has are in test_support_posix.h and
 // test_support_win32.h.
@@ -22,6 +22,9 @@ std::string Escaped(const std::string& bytes);
 // a file follows (Wine's are files of their own).
 bool MakeSymbolicLink(const std::string& target, const std::string& link);
 
+// A hard link at link: another name of target's file.
+void MakeHardLink(const std::string& target, const std::string& link);
+
 // The message of the failure that a conversion run of chosen raised, or "" when it succeeded.
 std::string RunConversion(const std::string& chosen);
 
@@ -37,6 +40,9 @@ int ConvertStandardInputInChild(const std::string& folder, const std::string& st
 
 // The name of the device that takes every write and reads as empty.
 extern const char* const kNullDevice;
+
+// The code that opening a name longer than the file system takes gets: the system's own.
+extern const int kNameTooLongCode;
 
 // How many files (descriptors, handles) the process holds open now.
 size_t OpenHandleCount();

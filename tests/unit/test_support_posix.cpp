@@ -1,5 +1,7 @@
 #include "test_support_posix.h"
 
+#include "platform/files/error_codes.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -13,6 +15,8 @@
 
 const char* const kNullDevice = "/dev/null";
 
+const int kNameTooLongCode = ErrorCode::PathNotFound;
+
 int ConvertStandardInputInChild(const std::string& folder, const std::string& stdinPath)
 {
     return RunInChild(folder, stdinPath, [] { return RunConversion("").empty() ? 0 : 1; });
@@ -22,6 +26,11 @@ bool MakeSymbolicLink(const std::string& target, const std::string& link)
 {
     std::filesystem::create_symlink(target, link);
     return true;
+}
+
+void MakeHardLink(const std::string& target, const std::string& link)
+{
+    std::filesystem::create_hard_link(target, link);
 }
 
 size_t OpenHandleCount()

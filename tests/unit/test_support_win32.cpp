@@ -10,6 +10,8 @@
 
 const char* const kNullDevice = "NUL";
 
+const int kNameTooLongCode = ERROR_FILENAME_EXCED_RANGE;
+
 // The C++ library of MinGW makes no symbolic links; the system does.
 bool MakeSymbolicLink(const std::string& target, const std::string& link)
 {
@@ -18,6 +20,12 @@ bool MakeSymbolicLink(const std::string& target, const std::string& link)
     if (!CreateSymbolicLinkA(link.c_str(), target.c_str(), 0))
         throw std::runtime_error("cannot link " + link + " to " + target);
     return true;
+}
+
+void MakeHardLink(const std::string& target, const std::string& link)
+{
+    if (!CreateHardLinkA(link.c_str(), target.c_str(), nullptr))
+        throw std::runtime_error("cannot link " + link + " to " + target);
 }
 
 size_t OpenHandleCount()
