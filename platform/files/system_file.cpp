@@ -309,13 +309,13 @@ bool gClosedAtStart[2] = {false, false};
 // gathered blocks out.
 TSystemFile& StandardFile(TFileAccess access)
 {
-    static const auto make = [](int fd, TFileAccess access) {
+    static const auto make = [](int fd, TFileAccess streamAccess) {
         auto file = std::make_unique<TSystemFile>();
         file->standard = true;
-        file->open.access = access;
-        const bool absent = gClosedAtStart[fd] || (access == TFileAccess::Read && isatty(fd));
+        file->open.access = streamAccess;
+        const bool absent = gClosedAtStart[fd] || (streamAccess == TFileAccess::Read && isatty(fd));
         file->fd = absent ? -1 : fd;
-        if (access == TFileAccess::Read)
+        if (streamAccess == TFileAccess::Read)
             file->cache = std::make_unique<TFileCache>();
         return file;
     };

@@ -133,11 +133,11 @@ std::int64_t CurrentOffset(HANDLE handle)
 // output is never gathered, because nothing closes it to write the gathered blocks out.
 TSystemFile& StandardFile(TFileAccess access)
 {
-    static const auto make = [](DWORD which, TFileAccess access) {
+    static const auto make = [](DWORD which, TFileAccess streamAccess) {
         auto file = std::make_unique<TSystemFile>();
         file->standard = true;
-        file->open.access = access;
-        if (access == TFileAccess::Read)
+        file->open.access = streamAccess;
+        if (streamAccess == TFileAccess::Read)
             file->cache = std::make_unique<TFileCache>();
         const HANDLE handle = GetStdHandle(which);
         if (handle == INVALID_HANDLE_VALUE) {
@@ -145,7 +145,7 @@ TSystemFile& StandardFile(TFileAccess access)
             return file;
         }
         DWORD mode = 0;
-        const bool console = access == TFileAccess::Read && handle != nullptr && GetConsoleMode(handle, &mode);
+        const bool console = streamAccess == TFileAccess::Read && handle != nullptr && GetConsoleMode(handle, &mode);
         file->handle = console ? nullptr : handle;
         return file;
     };
