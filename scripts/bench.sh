@@ -10,7 +10,5 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZAMENA_WITH_QT=ON -DZAMENA_BENCH=ON >/dev/null
-cmake --build "$build" -j2 --target zamena zamena_bench_corpus zamena_bench_floor zamena_bench_convert \
-    zamena_bench_long_lines zamena_bench_dirty_once zamena_bench_dirty_again >/dev/null
+(cd "$root" && cmake --preset bench && cmake --build --preset bench -j2) >/dev/null
 exec bash "$root/bench/measure.sh" "$build" "$@"

@@ -9,9 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-windows-deps.sh
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DZAMENA_WITH_QT=OFF >/dev/null
-cmake --build build-windows -j2 --target all tests
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j2
 if ! (cd build-windows && cpack >cpack.log 2>&1); then
     tail -n 30 build-windows/cpack.log >&2
     echo "cpack could not make the installer and the zip (build-windows/cpack.log)" >&2

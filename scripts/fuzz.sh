@@ -24,9 +24,8 @@ case "${1:-}" in
         ;;
 esac
 
-cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DZAMENA_WITH_QT=OFF -DZAMENA_SANITIZE=OFF -DZAMENA_FUZZ=ON >/dev/null || exit 1
-cmake --build "$folder" -j2 || exit 1
+cmake --preset fuzz >/dev/null || exit 1
+cmake --build --preset fuzz -j2 || exit 1
 [ "$1" = --build-only ] && exit 0
 
 target=$1

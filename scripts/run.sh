@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh --run
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZAMENA_WITH_QT=ON -DZAMENA_SANITIZE=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target zamena
+cmake --preset default >/dev/null
+cmake --build --preset default -j"$(nproc)" --target zamena
 exec build/zamena

@@ -14,12 +14,12 @@ jobs=$(nproc)
 passed=0
 failed=0
 
-# Runs ctest in a build folder (further arguments go to ctest) and adds its counts to the totals.
-run_tests() {
-    local folder=$1
-    shift
+# Runs the tests of a preset (CMakePresets.json), whose build folder is FOLDER, and adds their
+# counts to the totals.
+run_tests() {  # PRESET FOLDER
+    local preset=$1 folder=$2
     local log="$folder/ctest.log"
-    ctest --test-dir "$folder" -j"$jobs" --output-on-failure --timeout 300 "$@" 2>&1 | tee "$log"
+    ctest --preset "$preset" -j"$jobs" 2>&1 | tee "$log"
     local summary
     summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
     if [ -z "$summary" ]; then
@@ -34,14 +34,12 @@ run_tests() {
     failed=$((failed + failing))
 }
 
-build() {
-    local folder=$1
-    shift
-    cmake -S . -B "$folder" "$@" >/dev/null && cmake --build "$folder" -j"$jobs" --target all tests
+build() {  # PRESET
+    cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j"$jobs"
 }
 
-if build build -DCMAKE_BUILD_TYPE=Release -DZAMENA_WITH_QT=ON -DZAMENA_SANITIZE=OFF -DZAMENA_WERROR=ON; then
-    run_tests build
+if build default; then
+    run_tests default build
 else
     echo "the build failed"
     failed=$((failed + 1))
@@ -49,8 +47,8 @@ fi
 
 # The window tests run here too, on the offscreen platform; the end-to-end tests drive the
 # normal build only.
-if build build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAMENA_WITH_QT=ON -DZAMENA_SANITIZE=ON -DZAMENA_WERROR=ON; then
-    run_tests build-sanitize -LE e2e
+if build sanitize; then
+    run_tests sanitize build-sanitize
 else
     echo "the sanitizer build failed"
     failed=$((failed + 1))
@@ -93,7 +91,7 @@ if scripts/build-windows.sh; then
     [ -d "$WINEPREFIX" ] || wineboot --init </dev/null >/dev/null 2>&1
     wineserver -p </dev/null >/dev/null 2>&1
     wine cmd /c exit </dev/null >/dev/null 2>&1
-    run_tests build-windows </dev/null
+    run_tests windows build-windows </dev/null
     wineserver -k </dev/null >/dev/null 2>&1
     kill "$window_manager" "$xvfb" 2>/dev/null
     wait "$window_manager" "$xvfb" 2>/dev/null

@@ -53,13 +53,13 @@ namespace {
 // gathered blocks out.
 TSystemFile& StandardFile(TFileAccess access)
 {
-    static const auto make = [](TFileAccess access) {
+    static const auto make = [](TFileAccess streamAccess) {
         auto file = std::make_unique<TSystemFile>();
         file->standard = true;
-        file->open.access = access;
-        if (access == TFileAccess::Read)
+        file->open.access = streamAccess;
+        if (streamAccess == TFileAccess::Read)
             file->cache = std::make_unique<TFileCache>();
-        file->openFailure = SystemCalls::TakeStandard(access, file->native);
+        file->openFailure = SystemCalls::TakeStandard(streamAccess, file->native);
         return file;
     };
     static const std::unique_ptr<TSystemFile> input = make(TFileAccess::Read);
