@@ -50,6 +50,17 @@ ZAMENA_AVX2_KERNEL inline TMask MatchMask(__m256i low, __m256i high, char byte)
     return lowBits | TMask{highBits} << 32;
 }
 
+// Where bytes is an LF, a CR, a NUL or a byte 26. The low four bits of a byte below 128 pick
+// from the table the one such byte they could be, or a byte of other low bits; a byte above 127
+// picks 0, which it is not.
+ZAMENA_AVX2_KERNEL inline __m256i RareBytes(__m256i bytes)
+{
+    const __m256i candidates = _mm256_setr_epi8(0, 0, 3, 2, 5, 4, 7, 6, 9, 8, '\n', 10, 13, '\r', 15, 14, 0, 0, 3, 2,
+                                                5, 4, 7, 6, 9, 8, '\n', 10, 13, '\r', 15, 14);
+    return _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(candidates, bytes), bytes),
+                           _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(RuleBytes::kEndOfInput)));
+}
+
 // Bit i set where byte i of the two halves is a lead byte: the row of its low four bits holds
 // one bit per high four bits from 8 to 15, and the bit of its high four bits must be in it.
 ZAMENA_AVX2_KERNEL inline std::uint32_t LeadBits(__m256i bytes, __m256i rows)
@@ -63,49 +74,69 @@ ZAMENA_AVX2_KERNEL inline std::uint32_t LeadBits(__m256i bytes, __m256i rows)
     return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(none));
 }
 
-// The masks of the chunk at at, with second, the lead-byte parity, moved on past it. Without
-// lead bytes (and no character begun before) there are no second bytes to take out.
-ZAMENA_AVX2_KERNEL inline TChunkMasks MasksAt(const char* begin, size_t at, size_t size, const TLeadByteTables& tables,
-                                              TMask& second)
+// A chunk's bytes, every "#" made ";" (a second byte's too: the kernel puts those back), and its masks.
+struct TChunk {
+    __m256i Low, High;
+    TChunkMasks Masks;
+};
+
+ZAMENA_AVX2_KERNEL inline __m256i HashesMadeSemicolons(__m256i bytes)
+{
+    const __m256i hashes = _mm256_set1_epi8('#');
+    const __m256i toSemicolon = _mm256_set1_epi8(';' - '#');
+    return _mm256_add_epi8(bytes, _mm256_and_si256(_mm256_cmpeq_epi8(bytes, hashes), toSemicolon));
+}
+
+// The chunk at at, with second, the lead-byte parity, moved on past it. The masks of the line
+// ends, CRs and bytes left are made only where the chunk holds one of them, and the lead bytes
+// only with kLeadBytes (a lead-byte set, or a character begun before).
+template <bool kLeadBytes>
+ZAMENA_AVX2_KERNEL inline TChunk ChunkAt(const char* begin, size_t at, size_t size, const TLeadByteTables& tables,
+                                         TMask& second)
 {
     __m256i low, high;
     TMask valid;
     LoadChunk(begin, at, size, low, high, valid);
-    TChunkMasks masks;
-    masks.LineFeed = MatchMask(low, high, '\n');
-    masks.Return = MatchMask(low, high, '\r');
+    TChunk chunk;
+    TChunkMasks& masks = chunk.Masks;
     masks.Space = MatchMask(low, high, ' ');
     masks.Hash = MatchMask(low, high, '#');
     masks.Semicolon = MatchMask(low, high, ';');
     masks.Slash = MatchMask(low, high, '/');
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i end = _mm256_set1_epi8(26);
-    const auto leftLow = static_cast<std::uint32_t>(
-        _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(low, zero), _mm256_cmpeq_epi8(low, end))));
-    const auto leftHigh = static_cast<std::uint32_t>(
-        _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(high, zero), _mm256_cmpeq_epi8(high, end))));
-    masks.Left = (leftLow | TMask{leftHigh} << 32) | ~valid;
-    if (!tables.Any && !second) {
+    const __m256i rare = _mm256_or_si256(RareBytes(low), RareBytes(high));
+    if (_mm256_testz_si256(rare, rare)) {
+        masks.LineFeed = 0;
+        masks.Return = 0;
+        masks.Left = 0;  // a chunk of fewer bytes holds the NULs behind them
+    } else {
+        masks.LineFeed = MatchMask(low, high, '\n');
+        masks.Return = MatchMask(low, high, '\r');
+        masks.Left = MatchMask(low, high, '\0') | MatchMask(low, high, RuleBytes::kEndOfInput) | ~valid;
+    }
+    chunk.Low = HashesMadeSemicolons(low);
+    chunk.High = HashesMadeSemicolons(high);
+    if constexpr (kLeadBytes) {
+        if (tables.Any) {
+            const __m256i rows =
+                _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.NibbleRows)));
+            masks.Lead = LeadBits(low, rows) | TMask{LeadBits(high, rows)} << 32;
+        } else {
+            masks.Lead = 0;
+        }
+        TakeOutSecondBytes(masks, second);
+    } else {
         masks.Lead = 0;
         masks.SecondHash = 0;
         masks.SecondOut = 0;
-        return masks;
     }
-    if (tables.Any) {
-        const __m256i rows =
-            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.NibbleRows)));
-        masks.Lead = LeadBits(low, rows) | TMask{LeadBits(high, rows)} << 32;
-    } else {
-        masks.Lead = 0;
-    }
-    TakeOutSecondBytes(masks, second);
-    return masks;
+    return chunk;
 }
 
-// For each way to keep bytes of eight, the shuffle that packs the kept ones to the front.
-constexpr std::array<std::uint64_t, 256> MakePackShuffles()
+// For each way to keep bytes of eight, the shuffle that packs the kept ones to the front; one
+// entry more, so that each can be read as the first half of sixteen bytes.
+constexpr std::array<std::uint64_t, 257> MakePackShuffles()
 {
-    std::array<std::uint64_t, 256> shuffles{};
+    std::array<std::uint64_t, 257> shuffles{};
     for (unsigned keep = 0; keep < 256; ++keep) {
         std::uint64_t shuffle = 0;
         int to = 0;
@@ -120,15 +151,24 @@ constexpr std::array<std::uint64_t, 256> MakePackShuffles()
     return shuffles;
 }
 
-constexpr std::array<std::uint64_t, 256> kPackShuffles = MakePackShuffles();
+alignas(64) constexpr std::array<std::uint64_t, 257> kPackShuffles = MakePackShuffles();
 
-// Stores the bytes of the eight at from that keep says, packed to the front, at to; eight
-// bytes are stored whatever their number.
-ZAMENA_AVX2_KERNEL inline void StorePacked(char* to, const char* from, unsigned keep)
+// Writes the bytes of text that keep says, packed, at to; returns how many. Eight bytes are
+// stored for each eight of text whatever their number, so up to 64 bytes past the count.
+ZAMENA_AVX2_KERNEL inline size_t StorePacked(char* to, __m256i low, __m256i high, TMask keep)
 {
-    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
-    const __m128i shuffle = _mm_cvtsi64_si128(static_cast<long long>(kPackShuffles[keep]));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_shuffle_epi8(bytes, shuffle));
+    const __m128i quarters[4] = {_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1),
+                                 _mm256_castsi256_si128(high), _mm256_extracti128_si256(high, 1)};
+    size_t count = 0;
+    for (int group = 0; group < 8; ++group) {
+        const auto keepHere = static_cast<unsigned>(keep >> (8 * group)) & 0xFF;
+        const __m128i bytes = group % 2 ? _mm_unpackhi_epi64(quarters[group / 2], quarters[group / 2])
+                                        : quarters[group / 2];
+        const __m128i shuffle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kPackShuffles[keepHere]));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + count), _mm_shuffle_epi8(bytes, shuffle));
+        count += static_cast<size_t>(__builtin_popcount(keepHere));
+    }
+    return count;
 }
 
 // Copies 64 bytes, of which the caller uses the first few.
@@ -139,77 +179,62 @@ ZAMENA_AVX2_KERNEL inline void CopyChunkWidth(char* to, const char* from)
                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 32)));
 }
 
-}  // namespace
-
-ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunksAvx2(const char* begin, const char* end, char* out, size_t room,
-                                                   TLineCarry& lineCarry, const TLeadByteTables& tables)
+// The chunk loop, with or without lead bytes to look up.
+template <bool kLeadBytes>
+ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunks(const char* begin, const char* end, char* out, size_t room,
+                                               TLineCarry& lineCarry, const TLeadByteTables& tables, TCarry carry)
 {
     const size_t size = static_cast<size_t>(end - begin);
     TBlockRewrite done{0, 0};
     size_t written = 0;
-    TCarry carry;  // after the last chunk written whole
-    if (!BlockCarryOf(lineCarry, carry))
-        return done;
     // The chunks are classified one ahead of the rules: second is the lead-byte parity into the
     // next chunk to classify, secondIn the one into the chunk the rules are at.
     TMask second = carry.SecondByte;
     TMask secondIn = second;
-    // The masks of the chunk the rules are at and of the next, in turn in the two places: no
-    // copies of them (nor of the carry) from one chunk to the next, which would cost a stalled
-    // load of what was just stored in smaller pieces.
-    TChunkMasks masks[2];
+    // The chunk the rules are at and the next, in turn in the two places: no copies of them (nor
+    // of the carry) from one chunk to the next, which would cost a stalled load of what was just
+    // stored in smaller pieces.
+    TChunk chunks[2];
     int current = 0;
-    masks[current] = MasksAt(begin, 0, size, tables, second);
+    chunks[current] = ChunkAt<kLeadBytes>(begin, 0, size, tables, second);
     std::uint32_t lineEnds;
     std::memcpy(&lineEnds, RuleBytes::kLineEnds, 4);
     bool endedAtLineEnd = false;
-    alignas(32) char text[kChunk];
     alignas(32) char packed[2 * kChunk];  // a chunk's width more than it fills, for the copies
     for (size_t at = 0;; at += kChunk) {
         if (room - written < kRoomPerChunk)
             break;
         const TMask nextSecondIn = second;
-        const TChunkMasks& chunk = masks[current];
-        TChunkMasks& next = masks[current ^ 1];
-        next = MasksAt(begin, at + kChunk, size, tables, second);
-        // A chunk that is not written whole leaves the carry as it was before it.
-        const bool unsettled = (LeftBytes(chunk, next) | LookAheadUnknown(next)) != 0;
-        TCarry before;
-        if (unsettled)
-            before = carry;
-        const TChunkRules rules = ApplyRules(chunk, next, carry);
-        // The bytes again, every "#" made ";" but for a second byte.
-        {
-            __m256i low, high;
-            TMask valid;
-            LoadChunk(begin, at, size, low, high, valid);
-            const __m256i hashes = _mm256_set1_epi8('#');
-            const __m256i toSemicolon = _mm256_set1_epi8(';' - '#');
-            _mm256_store_si256(reinterpret_cast<__m256i*>(text),
-                               _mm256_add_epi8(low, _mm256_and_si256(_mm256_cmpeq_epi8(low, hashes), toSemicolon)));
-            _mm256_store_si256(reinterpret_cast<__m256i*>(text + 32),
-                               _mm256_add_epi8(high, _mm256_and_si256(_mm256_cmpeq_epi8(high, hashes), toSemicolon)));
+        TChunk& chunk = chunks[current];
+        TChunk& next = chunks[current ^ 1];
+        next = ChunkAt<kLeadBytes>(begin, at + kChunk, size, tables, second);
+        if (chunk.Masks.SecondHash) {  // a "#" that is a second byte stays as it is
+            alignas(32) char text[kChunk];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(text), chunk.Low);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(text + 32), chunk.High);
+            for (TMask secondHash = chunk.Masks.SecondHash; secondHash; secondHash &= secondHash - 1)
+                text[__builtin_ctzll(secondHash)] = '#';
+            chunk.Low = _mm256_load_si256(reinterpret_cast<const __m256i*>(text));
+            chunk.High = _mm256_load_si256(reinterpret_cast<const __m256i*>(text + 32));
         }
-        for (TMask secondHash = chunk.SecondHash; secondHash; secondHash &= secondHash - 1)
-            text[__builtin_ctzll(secondHash)] = '#';  // a second byte stays as it is
-        const TMask lineFeed = chunk.LineFeed;
-        if (!unsettled && !lineFeed) {
-            // Inside a line: the kept bytes of each eight packed straight into the output.
-            for (int group = 0; group < 8; ++group) {
-                const unsigned keep = static_cast<unsigned>(rules.Kept >> (8 * group)) & 0xFF;
-                StorePacked(out + written, text + 8 * group, keep);
-                written += static_cast<size_t>(__builtin_popcount(keep));
-            }
+        const TMask lineFeed = chunk.Masks.LineFeed;
+        if (!(lineFeed | chunk.Masks.Return | chunk.Masks.Left | LookAheadUnknown(next.Masks))) {
+            // Inside a line: the kept bytes straight into the output.
+            const TMask kept = KeptByLineRules(chunk.Masks, next.Masks, carry);
+            carry.LineFeed = 0;
+            carry.Return = 0;
+            written += StorePacked(out + written, chunk.Low, chunk.High, kept);
         } else {
+            // A chunk that is not written whole leaves the carry as it was before it.
+            const bool unsettled = (LeftBytes(chunk.Masks, next.Masks) | LookAheadUnknown(next.Masks)) != 0;
+            TCarry before;
+            if (unsettled)
+                before = carry;
+            const TChunkRules rules = ApplyRules(chunk.Masks, next.Masks, carry);
             // The kept bytes with the LFs among them, packed; then each line that ends here, up
             // to the first byte left to the caller, with its line end.
             const TMask pack = rules.Kept | lineFeed;
-            size_t packedCount = 0;
-            for (int group = 0; group < 8; ++group) {
-                const unsigned keep = static_cast<unsigned>(pack >> (8 * group)) & 0xFF;
-                StorePacked(packed + packedCount, text + 8 * group, keep);
-                packedCount += static_cast<size_t>(__builtin_popcount(keep));
-            }
+            const size_t packedCount = StorePacked(packed, chunk.Low, chunk.High, pack);
             TMask ends = rules.Left ? lineFeed & ((TMask{1} << __builtin_ctzll(rules.Left)) - 1) : lineFeed;
             size_t from = 0;  // in the packed bytes
             while (ends) {
@@ -239,6 +264,20 @@ ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunksAvx2(const char* begin, const char
     if (done.Read > 0)
         lineCarry = endedAtLineEnd ? LineStartCarry() : LineCarryOf(carry, secondIn);
     return done;
+}
+
+}  // namespace
+
+ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunksAvx2(const char* begin, const char* end, char* out, size_t room,
+                                                   TLineCarry& lineCarry, const TLeadByteTables& tables)
+{
+    TCarry carry;
+    if (!BlockCarryOf(lineCarry, carry))
+        return {0, 0};
+    // Without a lead-byte set no character can be begun but by the carry.
+    if (tables.Any || carry.SecondByte)
+        return RewriteChunks<true>(begin, end, out, room, lineCarry, tables, carry);
+    return RewriteChunks<false>(begin, end, out, room, lineCarry, tables, carry);
 }
 
 #endif
