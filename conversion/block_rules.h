@@ -68,12 +68,15 @@ inline void TakeOutSecondBytes(TChunkMasks& masks, TMask& second)
     masks.Slash &= ~seconds;
 }
 
-// The first five bytes of the next chunk that the rules of this one cannot look at: bytes past
-// the end (yet unknown) and a lone CR, which the line reader drops, joining the bytes around it.
-// NUL and byte 26 end the text, as a line end would, and need not stop the chunk.
+// The bytes of the next chunk that the rules of a chunk look at: its first five.
+constexpr TMask kLookAhead = 0x1F;
+
+// The bytes of the look-ahead that the rules of this chunk cannot look at: bytes past the end
+// (yet unknown) and a lone CR, which the line reader drops, joining the bytes around it. NUL
+// and byte 26 end the text, as a line end would, and need not stop the chunk.
 inline TMask LookAheadUnknown(const TChunkMasks& next)
 {
-    return (next.Left | (next.Return & ~(next.LineFeed >> 1))) & 0x1F;
+    return (next.Left | (next.Return & ~(next.LineFeed >> 1))) & kLookAhead;
 }
 
 // Bit i set where bit i + 1 of this chunk and the next is set.

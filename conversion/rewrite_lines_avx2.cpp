@@ -78,6 +78,7 @@ ZAMENA_AVX2_KERNEL inline std::uint32_t LeadBits(__m256i bytes, __m256i rows)
 struct TChunk {
     __m256i Low, High;
     TChunkMasks Masks;
+    TMask Rare;  // its LFs, CRs and bytes left: a chunk without any is inside a line
 };
 
 ZAMENA_AVX2_KERNEL inline __m256i HashesMadeSemicolons(__m256i bytes)
@@ -108,10 +109,12 @@ ZAMENA_AVX2_KERNEL inline TChunk ChunkAt(const char* begin, size_t at, size_t si
         masks.LineFeed = 0;
         masks.Return = 0;
         masks.Left = 0;  // a chunk of fewer bytes holds the NULs behind them
+        chunk.Rare = 0;
     } else {
         masks.LineFeed = MatchMask(low, high, '\n');
         masks.Return = MatchMask(low, high, '\r');
         masks.Left = MatchMask(low, high, '\0') | MatchMask(low, high, RuleBytes::kEndOfInput) | ~valid;
+        chunk.Rare = masks.LineFeed | masks.Return | masks.Left;
     }
     chunk.Low = HashesMadeSemicolons(low);
     chunk.High = HashesMadeSemicolons(high);
@@ -132,17 +135,17 @@ ZAMENA_AVX2_KERNEL inline TChunk ChunkAt(const char* begin, size_t at, size_t si
     return chunk;
 }
 
-// For each way to keep bytes of eight, the shuffle that packs the kept ones to the front; one
-// entry more, so that each can be read as the first half of sixteen bytes.
-constexpr std::array<std::uint64_t, 257> MakePackShuffles()
+// For each way to keep bytes of eight, the shuffle that packs the kept ones to the front: of
+// the first eight of sixteen bytes, or of the second (from 8).
+constexpr std::array<std::uint64_t, 256> MakePackShuffles(int from8)
 {
-    std::array<std::uint64_t, 257> shuffles{};
+    std::array<std::uint64_t, 256> shuffles{};
     for (unsigned keep = 0; keep < 256; ++keep) {
         std::uint64_t shuffle = 0;
         int to = 0;
         for (int from = 0; from < 8; ++from) {
             if (keep & (1u << from))
-                shuffle |= std::uint64_t(from) << (8 * to++);
+                shuffle |= std::uint64_t(from8 + from) << (8 * to++);
         }
         for (; to < 8; ++to)
             shuffle |= std::uint64_t(0x80) << (8 * to);
@@ -151,22 +154,28 @@ constexpr std::array<std::uint64_t, 257> MakePackShuffles()
     return shuffles;
 }
 
-alignas(64) constexpr std::array<std::uint64_t, 257> kPackShuffles = MakePackShuffles();
+alignas(64) constexpr std::array<std::uint64_t, 256> kPackFirstEight = MakePackShuffles(0);
+alignas(64) constexpr std::array<std::uint64_t, 256> kPackSecondEight = MakePackShuffles(8);
 
-// Writes the bytes of text that keep says, packed, at to; returns how many. Eight bytes are
-// stored for each eight of text whatever their number, so up to 64 bytes past the count.
+// Writes the bytes of text that keep says, packed, at to; returns how many. One shuffle packs
+// each sixteen bytes as two eights, each stored whole whatever its number of bytes, so up to
+// 64 bytes past the count.
 ZAMENA_AVX2_KERNEL inline size_t StorePacked(char* to, __m256i low, __m256i high, TMask keep)
 {
     const __m128i quarters[4] = {_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1),
                                  _mm256_castsi256_si128(high), _mm256_extracti128_si256(high, 1)};
     size_t count = 0;
-    for (int group = 0; group < 8; ++group) {
-        const auto keepHere = static_cast<unsigned>(keep >> (8 * group)) & 0xFF;
-        const __m128i bytes = group % 2 ? _mm_unpackhi_epi64(quarters[group / 2], quarters[group / 2])
-                                        : quarters[group / 2];
-        const __m128i shuffle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kPackShuffles[keepHere]));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + count), _mm_shuffle_epi8(bytes, shuffle));
-        count += static_cast<size_t>(__builtin_popcount(keepHere));
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const auto keepFirst = static_cast<unsigned>(keep >> (16 * quarter)) & 0xFF;
+        const auto keepSecond = static_cast<unsigned>(keep >> (16 * quarter + 8)) & 0xFF;
+        const __m128d first = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackFirstEight[keepFirst])));
+        const __m128i shuffle =
+            _mm_castpd_si128(_mm_loadh_pd(first, reinterpret_cast<const double*>(&kPackSecondEight[keepSecond])));
+        const __m128i packed = _mm_shuffle_epi8(quarters[quarter], shuffle);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + count), packed);
+        count += static_cast<size_t>(__builtin_popcount(keepFirst));
+        _mm_storeh_pd(reinterpret_cast<double*>(to + count), _mm_castsi128_pd(packed));
+        count += static_cast<size_t>(__builtin_popcount(keepSecond));
     }
     return count;
 }
@@ -208,7 +217,7 @@ ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunks(const char* begin, const char* en
         TChunk& chunk = chunks[current];
         TChunk& next = chunks[current ^ 1];
         next = ChunkAt<kLeadBytes>(begin, at + kChunk, size, tables, second);
-        if (chunk.Masks.SecondHash) {  // a "#" that is a second byte stays as it is
+        if (kLeadBytes && chunk.Masks.SecondHash) {  // a "#" that is a second byte stays as it is
             alignas(32) char text[kChunk];
             _mm256_store_si256(reinterpret_cast<__m256i*>(text), chunk.Low);
             _mm256_store_si256(reinterpret_cast<__m256i*>(text + 32), chunk.High);
@@ -218,8 +227,8 @@ ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunks(const char* begin, const char* en
             chunk.High = _mm256_load_si256(reinterpret_cast<const __m256i*>(text + 32));
         }
         const TMask lineFeed = chunk.Masks.LineFeed;
-        if (!(lineFeed | chunk.Masks.Return | chunk.Masks.Left | LookAheadUnknown(next.Masks))) {
-            // Inside a line: the kept bytes straight into the output.
+        if (!(chunk.Rare | (next.Rare & kLookAhead))) {
+            // Inside a line, with the five bytes after it settled: the kept bytes straight into the output.
             const TMask kept = KeptByLineRules(chunk.Masks, next.Masks, carry);
             carry.LineFeed = 0;
             carry.Return = 0;
