@@ -50,17 +50,6 @@ ZAMENA_AVX2_KERNEL inline TMask MatchMask(__m256i low, __m256i high, char byte)
     return lowBits | TMask{highBits} << 32;
 }
 
-// Where bytes is an LF, a CR, a NUL or a byte 26. The low four bits of a byte below 128 pick
-// from the table the one such byte they could be, or a byte of other low bits; a byte above 127
-// picks 0, which it is not.
-ZAMENA_AVX2_KERNEL inline __m256i RareBytes(__m256i bytes)
-{
-    const __m256i candidates = _mm256_setr_epi8(0, 0, 3, 2, 5, 4, 7, 6, 9, 8, '\n', 10, 13, '\r', 15, 14, 0, 0, 3, 2,
-                                                5, 4, 7, 6, 9, 8, '\n', 10, 13, '\r', 15, 14);
-    return _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(candidates, bytes), bytes),
-                           _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(RuleBytes::kEndOfInput)));
-}
-
 // Bit i set where byte i of the two halves is a lead byte: the row of its low four bits holds
 // one bit per high four bits from 8 to 15, and the bit of its high four bits must be in it.
 ZAMENA_AVX2_KERNEL inline std::uint32_t LeadBits(__m256i bytes, __m256i rows)
@@ -88,9 +77,8 @@ ZAMENA_AVX2_KERNEL inline __m256i HashesMadeSemicolons(__m256i bytes)
     return _mm256_add_epi8(bytes, _mm256_and_si256(_mm256_cmpeq_epi8(bytes, hashes), toSemicolon));
 }
 
-// The chunk at at, with second, the lead-byte parity, moved on past it. The masks of the line
-// ends, CRs and bytes left are made only where the chunk holds one of them, and the lead bytes
-// only with kLeadBytes (a lead-byte set, or a character begun before).
+// The chunk at at, with second, the lead-byte parity, moved on past it; the lead bytes are
+// looked up only with kLeadBytes (a lead-byte set, or a character begun before).
 template <bool kLeadBytes>
 ZAMENA_AVX2_KERNEL inline TChunk ChunkAt(const char* begin, size_t at, size_t size, const TLeadByteTables& tables,
                                          TMask& second)
@@ -104,18 +92,16 @@ ZAMENA_AVX2_KERNEL inline TChunk ChunkAt(const char* begin, size_t at, size_t si
     masks.Hash = MatchMask(low, high, '#');
     masks.Semicolon = MatchMask(low, high, ';');
     masks.Slash = MatchMask(low, high, '/');
-    const __m256i rare = _mm256_or_si256(RareBytes(low), RareBytes(high));
-    if (_mm256_testz_si256(rare, rare)) {
-        masks.LineFeed = 0;
-        masks.Return = 0;
-        masks.Left = 0;  // a chunk of fewer bytes holds the NULs behind them
-        chunk.Rare = 0;
-    } else {
-        masks.LineFeed = MatchMask(low, high, '\n');
-        masks.Return = MatchMask(low, high, '\r');
-        masks.Left = MatchMask(low, high, '\0') | MatchMask(low, high, RuleBytes::kEndOfInput) | ~valid;
-        chunk.Rare = masks.LineFeed | masks.Return | masks.Left;
-    }
+    masks.LineFeed = MatchMask(low, high, '\n');
+    masks.Return = MatchMask(low, high, '\r');
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i end = _mm256_set1_epi8(RuleBytes::kEndOfInput);
+    const auto leftLow = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(low, zero), _mm256_cmpeq_epi8(low, end))));
+    const auto leftHigh = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(high, zero), _mm256_cmpeq_epi8(high, end))));
+    masks.Left = (leftLow | TMask{leftHigh} << 32) | ~valid;
+    chunk.Rare = masks.LineFeed | masks.Return | masks.Left;
     chunk.Low = HashesMadeSemicolons(low);
     chunk.High = HashesMadeSemicolons(high);
     if constexpr (kLeadBytes) {
