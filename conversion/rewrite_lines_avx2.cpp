@@ -42,9 +42,26 @@ ZAMENA_AVX2_KERNEL inline void LoadChunk(const char* begin, size_t at, size_t si
     high = _mm256_load_si256(reinterpret_cast<const __m256i*>(last + 32));
 }
 
-ZAMENA_AVX2_KERNEL inline TMask MatchMask(__m256i low, __m256i high, char byte)
+// The bytes the chunks are compared with, each over a register's width. They are made once
+// for a call and then hidden from the compiler, which would otherwise, short of registers, make
+// each again for every chunk from an immediate in three instructions, where a compare can take
+// one set aside on the stack as its operand.
+struct TByteRows {
+    __m256i Space, Hash, Semicolon, Slash, LineFeed, Return, EndOfInput, HashToSemicolon;
+};
+
+ZAMENA_AVX2_KERNEL inline TByteRows MakeByteRows()
 {
-    const __m256i wanted = _mm256_set1_epi8(byte);
+    TByteRows rows{_mm256_set1_epi8(' '),  _mm256_set1_epi8('#'),  _mm256_set1_epi8(';'),
+                   _mm256_set1_epi8('/'),  _mm256_set1_epi8('\n'), _mm256_set1_epi8('\r'),
+                   _mm256_set1_epi8(RuleBytes::kEndOfInput), _mm256_set1_epi8(';' - '#')};
+    asm("" : "+x"(rows.Space), "+x"(rows.Hash), "+x"(rows.Semicolon), "+x"(rows.Slash), "+x"(rows.LineFeed),
+        "+x"(rows.Return), "+x"(rows.EndOfInput), "+x"(rows.HashToSemicolon));
+    return rows;
+}
+
+ZAMENA_AVX2_KERNEL inline TMask MatchMask(__m256i low, __m256i high, __m256i wanted)
+{
     const auto lowBits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, wanted)));
     const auto highBits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, wanted)));
     return lowBits | TMask{highBits} << 32;
@@ -70,40 +87,38 @@ struct TChunk {
     TMask Rare;  // its LFs, CRs and bytes left: a chunk without any is inside a line
 };
 
-ZAMENA_AVX2_KERNEL inline __m256i HashesMadeSemicolons(__m256i bytes)
+ZAMENA_AVX2_KERNEL inline __m256i HashesMadeSemicolons(__m256i bytes, const TByteRows& wanted)
 {
-    const __m256i hashes = _mm256_set1_epi8('#');
-    const __m256i toSemicolon = _mm256_set1_epi8(';' - '#');
-    return _mm256_add_epi8(bytes, _mm256_and_si256(_mm256_cmpeq_epi8(bytes, hashes), toSemicolon));
+    return _mm256_add_epi8(bytes, _mm256_and_si256(_mm256_cmpeq_epi8(bytes, wanted.Hash), wanted.HashToSemicolon));
 }
 
 // The chunk at at, with second, the lead-byte parity, moved on past it; the lead bytes are
 // looked up only with kLeadBytes (a lead-byte set, or a character begun before).
 template <bool kLeadBytes>
 ZAMENA_AVX2_KERNEL inline TChunk ChunkAt(const char* begin, size_t at, size_t size, const TLeadByteTables& tables,
-                                         TMask& second)
+                                         const TByteRows& wanted, TMask& second)
 {
     __m256i low, high;
     TMask valid;
     LoadChunk(begin, at, size, low, high, valid);
     TChunk chunk;
     TChunkMasks& masks = chunk.Masks;
-    masks.Space = MatchMask(low, high, ' ');
-    masks.Hash = MatchMask(low, high, '#');
-    masks.Semicolon = MatchMask(low, high, ';');
-    masks.Slash = MatchMask(low, high, '/');
-    masks.LineFeed = MatchMask(low, high, '\n');
-    masks.Return = MatchMask(low, high, '\r');
+    masks.Space = MatchMask(low, high, wanted.Space);
+    masks.Hash = MatchMask(low, high, wanted.Hash);
+    masks.Semicolon = MatchMask(low, high, wanted.Semicolon);
+    masks.Slash = MatchMask(low, high, wanted.Slash);
+    masks.LineFeed = MatchMask(low, high, wanted.LineFeed);
+    masks.Return = MatchMask(low, high, wanted.Return);
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i end = _mm256_set1_epi8(RuleBytes::kEndOfInput);
+    const __m256i end = wanted.EndOfInput;
     const auto leftLow = static_cast<std::uint32_t>(
         _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(low, zero), _mm256_cmpeq_epi8(low, end))));
     const auto leftHigh = static_cast<std::uint32_t>(
         _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(high, zero), _mm256_cmpeq_epi8(high, end))));
     masks.Left = (leftLow | TMask{leftHigh} << 32) | ~valid;
     chunk.Rare = masks.LineFeed | masks.Return | masks.Left;
-    chunk.Low = HashesMadeSemicolons(low);
-    chunk.High = HashesMadeSemicolons(high);
+    chunk.Low = HashesMadeSemicolons(low, wanted);
+    chunk.High = HashesMadeSemicolons(high, wanted);
     if constexpr (kLeadBytes) {
         if (tables.Any) {
             const __m256i rows =
@@ -186,12 +201,13 @@ ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunks(const char* begin, const char* en
     // next chunk to classify, secondIn the one into the chunk the rules are at.
     TMask second = carry.SecondByte;
     TMask secondIn = second;
+    const TByteRows wanted = MakeByteRows();
     // The chunk the rules are at and the next, in turn in the two places: no copies of them (nor
     // of the carry) from one chunk to the next, which would cost a stalled load of what was just
     // stored in smaller pieces.
     TChunk chunks[2];
     int current = 0;
-    chunks[current] = ChunkAt<kLeadBytes>(begin, 0, size, tables, second);
+    chunks[current] = ChunkAt<kLeadBytes>(begin, 0, size, tables, wanted, second);
     std::uint32_t lineEnds;
     std::memcpy(&lineEnds, RuleBytes::kLineEnds, 4);
     bool endedAtLineEnd = false;
@@ -202,7 +218,7 @@ ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunks(const char* begin, const char* en
         const TMask nextSecondIn = second;
         TChunk& chunk = chunks[current];
         TChunk& next = chunks[current ^ 1];
-        next = ChunkAt<kLeadBytes>(begin, at + kChunk, size, tables, second);
+        next = ChunkAt<kLeadBytes>(begin, at + kChunk, size, tables, wanted, second);
         if (kLeadBytes && chunk.Masks.SecondHash) {  // a "#" that is a second byte stays as it is
             alignas(32) char text[kChunk];
             _mm256_store_si256(reinterpret_cast<__m256i*>(text), chunk.Low);
