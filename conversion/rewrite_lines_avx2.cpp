@@ -2,11 +2,11 @@
 
 // The block kernel on AVX2, for processors without AVX-512: the chunks' masks come from byte
 // compares and their sign bits, the rules are the same logic on them (block_rules.h), and the
-// kept bytes and LFs of a chunk are packed eight bytes at a time with a byte shuffle from a table
-// of the 256 ways to keep bytes of eight: straight into the output inside a line, else into a
-// side buffer from which the lines are copied one at a time, each with its line end. Lead bytes
-// are looked up by their two halves with two byte shuffles. What it does not cover is left to
-// the caller, as by the AVX-512 kernel.
+// kept bytes and LFs of a chunk are packed sixteen bytes at a time with one byte shuffle, put
+// together from two tables of the 256 ways to keep bytes of eight: straight into the output
+// inside a line, else into a side buffer from which the lines are copied one at a time, each
+// with its line end. Lead bytes are looked up by their two halves with two byte shuffles. What
+// it does not cover is left to the caller, as by the AVX-512 kernel.
 
 #if ZAMENA_BLOCK_KERNEL
 
@@ -52,11 +52,17 @@ struct TByteRows {
 
 ZAMENA_AVX2_KERNEL inline TByteRows MakeByteRows()
 {
-    TByteRows rows{_mm256_set1_epi8(' '),  _mm256_set1_epi8('#'),  _mm256_set1_epi8(';'),
-                   _mm256_set1_epi8('/'),  _mm256_set1_epi8('\n'), _mm256_set1_epi8('\r'),
-                   _mm256_set1_epi8(RuleBytes::kEndOfInput), _mm256_set1_epi8(';' - '#')};
-    asm("" : "+x"(rows.Space), "+x"(rows.Hash), "+x"(rows.Semicolon), "+x"(rows.Slash), "+x"(rows.LineFeed),
-        "+x"(rows.Return), "+x"(rows.EndOfInput), "+x"(rows.HashToSemicolon));
+    TByteRows rows{_mm256_set1_epi8(' '),
+                   _mm256_set1_epi8('#'),
+                   _mm256_set1_epi8(';'),
+                   _mm256_set1_epi8('/'),
+                   _mm256_set1_epi8('\n'),
+                   _mm256_set1_epi8('\r'),
+                   _mm256_set1_epi8(RuleBytes::kEndOfInput),
+                   _mm256_set1_epi8(';' - '#')};
+    asm(""
+        : "+x"(rows.Space), "+x"(rows.Hash), "+x"(rows.Semicolon), "+x"(rows.Slash), "+x"(rows.LineFeed),
+          "+x"(rows.Return), "+x"(rows.EndOfInput), "+x"(rows.HashToSemicolon));
     return rows;
 }
 
@@ -169,7 +175,8 @@ ZAMENA_AVX2_KERNEL inline size_t StorePacked(char* to, __m256i low, __m256i high
     for (int quarter = 0; quarter < 4; ++quarter) {
         const auto keepFirst = static_cast<unsigned>(keep >> (16 * quarter)) & 0xFF;
         const auto keepSecond = static_cast<unsigned>(keep >> (16 * quarter + 8)) & 0xFF;
-        const __m128d first = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackFirstEight[keepFirst])));
+        const __m128d first =
+            _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackFirstEight[keepFirst])));
         const __m128i shuffle =
             _mm_castpd_si128(_mm_loadh_pd(first, reinterpret_cast<const double*>(&kPackSecondEight[keepSecond])));
         const __m128i packed = _mm_shuffle_epi8(quarters[quarter], shuffle);
