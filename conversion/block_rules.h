@@ -68,12 +68,15 @@ inline void TakeOutSecondBytes(TChunkMasks& masks, TMask& second)
     masks.Slash &= ~seconds;
 }
 
-// The first five bytes of the next chunk that the rules of this one cannot look at: bytes past
-// the end (yet unknown) and a lone CR, which the line reader drops, joining the bytes around it.
-// NUL and byte 26 end the text, as a line end would, and need not stop the chunk.
+// The bytes of the next chunk that the rules of a chunk look at: its first five.
+constexpr TMask kLookAhead = 0x1F;
+
+// The bytes of the look-ahead that the rules of this chunk cannot look at: bytes past the end
+// (yet unknown) and a lone CR, which the line reader drops, joining the bytes around it. NUL
+// and byte 26 end the text, as a line end would, and need not stop the chunk.
 inline TMask LookAheadUnknown(const TChunkMasks& next)
 {
-    return (next.Left | (next.Return & ~(next.LineFeed >> 1))) & 0x1F;
+    return (next.Left | (next.Return & ~(next.LineFeed >> 1))) & kLookAhead;
 }
 
 // Bit i set where bit i + 1 of this chunk and the next is set.
@@ -83,15 +86,15 @@ inline TMask FollowedBy(TMask here, TMask next) { return (here >> 1) | (next << 
 inline TMask AfterBy(TMask here, TMask last, int distance) { return (here << distance) | (last >> (64 - distance)); }
 
 // What carries from one chunk to the next: the last chunk's masks that the next one looks back
-// at, and for each place modulo four the carry out of the sum that marks runs of spaces begun
-// there. A fresh one stands for the start of a line.
+// at, and how many spaces, modulo four, the run of spaces at the end of the last chunk has. A
+// fresh one stands for the start of a line.
 struct TCarry {
     TMask LineFeed = TMask{1} << 63;  // the start of the range counts as a line end before it
     TMask Return = 0;
     TMask Space = 0;
     TMask Hash = 0;
-    unsigned char RunCarry[4] = {0, 0, 0, 0};
-    TMask SecondByte = 0;  // the lead-byte parity into the next chunk to be classified
+    TMask SpacesBefore = 0;  // 0 to 3; only where the last chunk's last byte is a space
+    TMask SecondByte = 0;    // the lead-byte parity into the next chunk to be classified
 };
 
 // The chunks' carry for a line carry that the masks can state: none with a ";" or CR whose fate
@@ -104,8 +107,7 @@ inline bool BlockCarryOf(const TLineCarry& line, TCarry& carry)
     carry.LineFeed = line.LineHasText ? 0 : TMask{1} << 63;
     carry.Space = line.SpaceRun ? TMask{1} << 63 : 0;
     carry.Hash = line.HashBefore ? TMask{1} << 63 : 0;
-    if (line.SpaceRun)  // the next space has place SpaceRun in its run: kept where that is 0 mod 4
-        carry.RunCarry[(4 - line.SpaceRun % 4) % 4] = 1;
+    carry.SpacesBefore = line.SpaceRun % 4;
     carry.SecondByte = line.SecondByteNext ? 1 : 0;
     return true;
 }
@@ -122,31 +124,31 @@ inline TLineCarry LineCarryOf(const TCarry& carry, TMask secondOut)
     // A CR last is the CR of a CR LF, the LF next; the line has text unless an LF came before it.
     line.LineHasText = !((carry.Return & kLast) && (carry.LineFeed & (kLast >> 1)));
     line.SecondByteNext = secondOut != 0;
-    if (carry.Space & kLast) {
-        for (int place = 0; place < 4; ++place) {
-            if (carry.RunCarry[place])
-                line.SpaceRun = static_cast<unsigned char>((4 - place) % 4 == 0 ? 4 : (4 - place) % 4);
-        }
-    }
+    if (carry.Space & kLast)
+        line.SpaceRun = static_cast<unsigned char>(carry.SpacesBefore == 0 ? 4 : carry.SpacesBefore);
     line.HashBefore = (carry.Hash & kLast) != 0;
     return line;
 }
 
 // The spaces that stay: in each run, those whose place in it is a multiple of four, less the
 // first where a "#" stands before the run. Adding a run's first bit to the space mask clears the
-// whole run, so the runs begun at a place of a given class modulo four are the space bits that
-// sum clears; the carry out of the sum is how such a run goes on in the next chunk.
+// whole run, so two sums tell each space whether its run began at an even place and whether at
+// a place of 0 or 1 modulo four; it stays where its own place agrees in both. A run that goes on
+// from the last chunk has no first bit here: its places follow from the spaces it had there.
 inline TMask KeptSpaces(const TChunkMasks& chunk, TCarry& carry)
 {
+    constexpr TMask kEven = 0x5555555555555555;
+    constexpr TMask kLowHalf = 0x3333333333333333;  // places 0 and 1 modulo four
     const TMask space = chunk.Space;
+    const TMask goesOn = carry.Space >> 63;
     const TMask runStarts = space & ~AfterBy(space, carry.Space, 1);
-    TMask kept = 0;
-    for (int place = 0; place < 4; ++place) {
-        const TMask places = TMask{0x1111111111111111} << place;
-        unsigned long long sum;
-        carry.RunCarry[place] = _addcarry_u64(carry.RunCarry[place], space, runStarts & places, &sum);
-        kept |= space & ~static_cast<TMask>(sum) & places;
-    }
+    const TMask first = space & ~(space + goesOn);  // the spaces of the run going on, from bit 0
+    const TMask begunEven = space & ~(space + (runStarts & kEven));
+    const TMask begunLowHalf = space & ~(space + (runStarts & kLowHalf));
+    const TMask kept = (space & ~first & ~((begunEven ^ kEven) | (begunLowHalf ^ kLowHalf))) |
+                       (first & (TMask{0x1111111111111111} << ((4 - carry.SpacesBefore) % 4)));
+    // The spaces of the run at the chunk's end, its part in an earlier chunk too.
+    carry.SpacesBefore = ~space ? static_cast<TMask>(__builtin_clzll(~space)) % 4 : (carry.SpacesBefore & (0 - goesOn));
     return kept & ~(runStarts & AfterBy(chunk.Hash, carry.Hash, 1));
 }
 
@@ -184,6 +186,18 @@ struct TChunkRules {
     TMask Kept;       // the bytes of the lines' text that stay (no CR, no LF)
 };
 
+// The bytes of chunk that the rules of a line keep, as if it held no line end nor CR; carry
+// moves on past its spaces and "#". A kernel calls it alone for a chunk inside a line (no LF,
+// CR or byte left, none in the five bytes after it), the most common chunk of a long line.
+inline TMask KeptByLineRules(const TChunkMasks& chunk, const TChunkMasks& next, TCarry& carry)
+{
+    const TMask keptSpaces = KeptSpaces(chunk, carry);
+    const TMask kept = ~((chunk.Space & ~keptSpaces) | DroppedBeforeSlash(chunk, next));
+    carry.Space = chunk.Space;
+    carry.Hash = chunk.Hash;
+    return kept;
+}
+
 // The rules for chunk, with next for what follows it; carry moves on past chunk.
 inline TChunkRules ApplyRules(const TChunkMasks& chunk, const TChunkMasks& next, TCarry& carry)
 {
@@ -192,12 +206,9 @@ inline TChunkRules ApplyRules(const TChunkMasks& chunk, const TChunkMasks& next,
     rules.Left = LeftBytes(chunk, next);
     rules.EmptyLine = lineFeed & (AfterBy(lineFeed, carry.LineFeed, 1) |
                                   (AfterBy(chunk.Return, carry.Return, 1) & AfterBy(lineFeed, carry.LineFeed, 2)));
-    const TMask keptSpaces = KeptSpaces(chunk, carry);
-    rules.Kept = ~(lineFeed | chunk.Return | (chunk.Space & ~keptSpaces) | DroppedBeforeSlash(chunk, next));
+    rules.Kept = KeptByLineRules(chunk, next, carry) & ~(lineFeed | chunk.Return);
     carry.LineFeed = lineFeed;
     carry.Return = chunk.Return;
-    carry.Space = chunk.Space;
-    carry.Hash = chunk.Hash;
     return rules;
 }
 

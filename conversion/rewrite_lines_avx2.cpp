@@ -2,11 +2,11 @@
 
 // The block kernel on AVX2, for processors without AVX-512: the chunks' masks come from byte
 // compares and their sign bits, the rules are the same logic on them (block_rules.h), and the
-// kept bytes and LFs of a chunk are packed eight bytes at a time with a byte shuffle from a table
-// of the 256 ways to keep bytes of eight: straight into the output inside a line, else into a
-// side buffer from which the lines are copied one at a time, each with its line end. Lead bytes
-// are looked up by their two halves with two byte shuffles. What it does not cover is left to
-// the caller, as by the AVX-512 kernel.
+// kept bytes and LFs of a chunk are packed sixteen bytes at a time with one byte shuffle, put
+// together from two tables of the 256 ways to keep bytes of eight: straight into the output
+// inside a line, else into a side buffer from which the lines are copied one at a time, each
+// with its line end. Lead bytes are looked up by their two halves with two byte shuffles. What
+// it does not cover is left to the caller, as by the AVX-512 kernel.
 
 #if ZAMENA_BLOCK_KERNEL
 
@@ -42,9 +42,32 @@ ZAMENA_AVX2_KERNEL inline void LoadChunk(const char* begin, size_t at, size_t si
     high = _mm256_load_si256(reinterpret_cast<const __m256i*>(last + 32));
 }
 
-ZAMENA_AVX2_KERNEL inline TMask MatchMask(__m256i low, __m256i high, char byte)
+// The bytes the chunks are compared with, each over a register's width. They are made once
+// for a call and then hidden from the compiler, which would otherwise, short of registers, make
+// each again for every chunk from an immediate in three instructions, where a compare can take
+// one set aside on the stack as its operand.
+struct TByteRows {
+    __m256i Space, Hash, Semicolon, Slash, LineFeed, Return, EndOfInput, HashToSemicolon;
+};
+
+ZAMENA_AVX2_KERNEL inline TByteRows MakeByteRows()
 {
-    const __m256i wanted = _mm256_set1_epi8(byte);
+    TByteRows rows{_mm256_set1_epi8(' '),
+                   _mm256_set1_epi8('#'),
+                   _mm256_set1_epi8(';'),
+                   _mm256_set1_epi8('/'),
+                   _mm256_set1_epi8('\n'),
+                   _mm256_set1_epi8('\r'),
+                   _mm256_set1_epi8(RuleBytes::kEndOfInput),
+                   _mm256_set1_epi8(';' - '#')};
+    asm(""
+        : "+x"(rows.Space), "+x"(rows.Hash), "+x"(rows.Semicolon), "+x"(rows.Slash), "+x"(rows.LineFeed),
+          "+x"(rows.Return), "+x"(rows.EndOfInput), "+x"(rows.HashToSemicolon));
+    return rows;
+}
+
+ZAMENA_AVX2_KERNEL inline TMask MatchMask(__m256i low, __m256i high, __m256i wanted)
+{
     const auto lowBits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, wanted)));
     const auto highBits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, wanted)));
     return lowBits | TMask{highBits} << 32;
@@ -63,47 +86,65 @@ ZAMENA_AVX2_KERNEL inline std::uint32_t LeadBits(__m256i bytes, __m256i rows)
     return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(none));
 }
 
-// The masks of the chunk at at, with second, the lead-byte parity, moved on past it. Without
-// lead bytes (and no character begun before) there are no second bytes to take out.
-ZAMENA_AVX2_KERNEL inline TChunkMasks MasksAt(const char* begin, size_t at, size_t size, const TLeadByteTables& tables,
-                                              TMask& second)
+// A chunk's bytes, every "#" made ";" (a second byte's too: the kernel puts those back), and its masks.
+struct TChunk {
+    __m256i Low, High;
+    TChunkMasks Masks;
+    TMask Rare;  // its LFs, CRs and bytes left: a chunk without any is inside a line
+};
+
+ZAMENA_AVX2_KERNEL inline __m256i HashesMadeSemicolons(__m256i bytes, const TByteRows& wanted)
+{
+    return _mm256_add_epi8(bytes, _mm256_and_si256(_mm256_cmpeq_epi8(bytes, wanted.Hash), wanted.HashToSemicolon));
+}
+
+// The chunk at at, with second, the lead-byte parity, moved on past it; the lead bytes are
+// looked up only with kLeadBytes (a lead-byte set, or a character begun before).
+template <bool kLeadBytes>
+ZAMENA_AVX2_KERNEL inline TChunk ChunkAt(const char* begin, size_t at, size_t size, const TLeadByteTables& tables,
+                                         const TByteRows& wanted, TMask& second)
 {
     __m256i low, high;
     TMask valid;
     LoadChunk(begin, at, size, low, high, valid);
-    TChunkMasks masks;
-    masks.LineFeed = MatchMask(low, high, '\n');
-    masks.Return = MatchMask(low, high, '\r');
-    masks.Space = MatchMask(low, high, ' ');
-    masks.Hash = MatchMask(low, high, '#');
-    masks.Semicolon = MatchMask(low, high, ';');
-    masks.Slash = MatchMask(low, high, '/');
+    TChunk chunk;
+    TChunkMasks& masks = chunk.Masks;
+    masks.Space = MatchMask(low, high, wanted.Space);
+    masks.Hash = MatchMask(low, high, wanted.Hash);
+    masks.Semicolon = MatchMask(low, high, wanted.Semicolon);
+    masks.Slash = MatchMask(low, high, wanted.Slash);
+    masks.LineFeed = MatchMask(low, high, wanted.LineFeed);
+    masks.Return = MatchMask(low, high, wanted.Return);
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i end = _mm256_set1_epi8(26);
+    const __m256i end = wanted.EndOfInput;
     const auto leftLow = static_cast<std::uint32_t>(
         _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(low, zero), _mm256_cmpeq_epi8(low, end))));
     const auto leftHigh = static_cast<std::uint32_t>(
         _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(high, zero), _mm256_cmpeq_epi8(high, end))));
     masks.Left = (leftLow | TMask{leftHigh} << 32) | ~valid;
-    if (!tables.Any && !second) {
+    chunk.Rare = masks.LineFeed | masks.Return | masks.Left;
+    chunk.Low = HashesMadeSemicolons(low, wanted);
+    chunk.High = HashesMadeSemicolons(high, wanted);
+    if constexpr (kLeadBytes) {
+        if (tables.Any) {
+            const __m256i rows =
+                _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.NibbleRows)));
+            masks.Lead = LeadBits(low, rows) | TMask{LeadBits(high, rows)} << 32;
+        } else {
+            masks.Lead = 0;
+        }
+        TakeOutSecondBytes(masks, second);
+    } else {
         masks.Lead = 0;
         masks.SecondHash = 0;
         masks.SecondOut = 0;
-        return masks;
     }
-    if (tables.Any) {
-        const __m256i rows =
-            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.NibbleRows)));
-        masks.Lead = LeadBits(low, rows) | TMask{LeadBits(high, rows)} << 32;
-    } else {
-        masks.Lead = 0;
-    }
-    TakeOutSecondBytes(masks, second);
-    return masks;
+    return chunk;
 }
 
-// For each way to keep bytes of eight, the shuffle that packs the kept ones to the front.
-constexpr std::array<std::uint64_t, 256> MakePackShuffles()
+// For each way to keep bytes of eight, the shuffle that packs the kept ones to the front: of
+// the first eight of sixteen bytes, or of the second (from 8).
+constexpr std::array<std::uint64_t, 256> MakePackShuffles(int from8)
 {
     std::array<std::uint64_t, 256> shuffles{};
     for (unsigned keep = 0; keep < 256; ++keep) {
@@ -111,7 +152,7 @@ constexpr std::array<std::uint64_t, 256> MakePackShuffles()
         int to = 0;
         for (int from = 0; from < 8; ++from) {
             if (keep & (1u << from))
-                shuffle |= std::uint64_t(from) << (8 * to++);
+                shuffle |= std::uint64_t(from8 + from) << (8 * to++);
         }
         for (; to < 8; ++to)
             shuffle |= std::uint64_t(0x80) << (8 * to);
@@ -120,15 +161,31 @@ constexpr std::array<std::uint64_t, 256> MakePackShuffles()
     return shuffles;
 }
 
-constexpr std::array<std::uint64_t, 256> kPackShuffles = MakePackShuffles();
+alignas(64) constexpr std::array<std::uint64_t, 256> kPackFirstEight = MakePackShuffles(0);
+alignas(64) constexpr std::array<std::uint64_t, 256> kPackSecondEight = MakePackShuffles(8);
 
-// Stores the bytes of the eight at from that keep says, packed to the front, at to; eight
-// bytes are stored whatever their number.
-ZAMENA_AVX2_KERNEL inline void StorePacked(char* to, const char* from, unsigned keep)
+// Writes the bytes of text that keep says, packed, at to; returns how many. One shuffle packs
+// each sixteen bytes as two eights, each stored whole whatever its number of bytes, so up to
+// 64 bytes past the count.
+ZAMENA_AVX2_KERNEL inline size_t StorePacked(char* to, __m256i low, __m256i high, TMask keep)
 {
-    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
-    const __m128i shuffle = _mm_cvtsi64_si128(static_cast<long long>(kPackShuffles[keep]));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_shuffle_epi8(bytes, shuffle));
+    const __m128i quarters[4] = {_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1),
+                                 _mm256_castsi256_si128(high), _mm256_extracti128_si256(high, 1)};
+    size_t count = 0;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const auto keepFirst = static_cast<unsigned>(keep >> (16 * quarter)) & 0xFF;
+        const auto keepSecond = static_cast<unsigned>(keep >> (16 * quarter + 8)) & 0xFF;
+        const __m128d first =
+            _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackFirstEight[keepFirst])));
+        const __m128i shuffle =
+            _mm_castpd_si128(_mm_loadh_pd(first, reinterpret_cast<const double*>(&kPackSecondEight[keepSecond])));
+        const __m128i packed = _mm_shuffle_epi8(quarters[quarter], shuffle);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + count), packed);
+        count += static_cast<size_t>(__builtin_popcount(keepFirst));
+        _mm_storeh_pd(reinterpret_cast<double*>(to + count), _mm_castsi128_pd(packed));
+        count += static_cast<size_t>(__builtin_popcount(keepSecond));
+    }
+    return count;
 }
 
 // Copies 64 bytes, of which the caller uses the first few.
@@ -139,77 +196,63 @@ ZAMENA_AVX2_KERNEL inline void CopyChunkWidth(char* to, const char* from)
                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 32)));
 }
 
-}  // namespace
-
-ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunksAvx2(const char* begin, const char* end, char* out, size_t room,
-                                                   TLineCarry& lineCarry, const TLeadByteTables& tables)
+// The chunk loop, with or without lead bytes to look up.
+template <bool kLeadBytes>
+ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunks(const char* begin, const char* end, char* out, size_t room,
+                                               TLineCarry& lineCarry, const TLeadByteTables& tables, TCarry carry)
 {
     const size_t size = static_cast<size_t>(end - begin);
     TBlockRewrite done{0, 0};
     size_t written = 0;
-    TCarry carry;  // after the last chunk written whole
-    if (!BlockCarryOf(lineCarry, carry))
-        return done;
     // The chunks are classified one ahead of the rules: second is the lead-byte parity into the
     // next chunk to classify, secondIn the one into the chunk the rules are at.
     TMask second = carry.SecondByte;
     TMask secondIn = second;
-    // The masks of the chunk the rules are at and of the next, in turn in the two places: no
-    // copies of them (nor of the carry) from one chunk to the next, which would cost a stalled
-    // load of what was just stored in smaller pieces.
-    TChunkMasks masks[2];
+    const TByteRows wanted = MakeByteRows();
+    // The chunk the rules are at and the next, in turn in the two places: no copies of them (nor
+    // of the carry) from one chunk to the next, which would cost a stalled load of what was just
+    // stored in smaller pieces.
+    TChunk chunks[2];
     int current = 0;
-    masks[current] = MasksAt(begin, 0, size, tables, second);
+    chunks[current] = ChunkAt<kLeadBytes>(begin, 0, size, tables, wanted, second);
     std::uint32_t lineEnds;
     std::memcpy(&lineEnds, RuleBytes::kLineEnds, 4);
     bool endedAtLineEnd = false;
-    alignas(32) char text[kChunk];
     alignas(32) char packed[2 * kChunk];  // a chunk's width more than it fills, for the copies
     for (size_t at = 0;; at += kChunk) {
         if (room - written < kRoomPerChunk)
             break;
         const TMask nextSecondIn = second;
-        const TChunkMasks& chunk = masks[current];
-        TChunkMasks& next = masks[current ^ 1];
-        next = MasksAt(begin, at + kChunk, size, tables, second);
-        // A chunk that is not written whole leaves the carry as it was before it.
-        const bool unsettled = (LeftBytes(chunk, next) | LookAheadUnknown(next)) != 0;
-        TCarry before;
-        if (unsettled)
-            before = carry;
-        const TChunkRules rules = ApplyRules(chunk, next, carry);
-        // The bytes again, every "#" made ";" but for a second byte.
-        {
-            __m256i low, high;
-            TMask valid;
-            LoadChunk(begin, at, size, low, high, valid);
-            const __m256i hashes = _mm256_set1_epi8('#');
-            const __m256i toSemicolon = _mm256_set1_epi8(';' - '#');
-            _mm256_store_si256(reinterpret_cast<__m256i*>(text),
-                               _mm256_add_epi8(low, _mm256_and_si256(_mm256_cmpeq_epi8(low, hashes), toSemicolon)));
-            _mm256_store_si256(reinterpret_cast<__m256i*>(text + 32),
-                               _mm256_add_epi8(high, _mm256_and_si256(_mm256_cmpeq_epi8(high, hashes), toSemicolon)));
+        TChunk& chunk = chunks[current];
+        TChunk& next = chunks[current ^ 1];
+        next = ChunkAt<kLeadBytes>(begin, at + kChunk, size, tables, wanted, second);
+        if (kLeadBytes && chunk.Masks.SecondHash) {  // a "#" that is a second byte stays as it is
+            alignas(32) char text[kChunk];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(text), chunk.Low);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(text + 32), chunk.High);
+            for (TMask secondHash = chunk.Masks.SecondHash; secondHash; secondHash &= secondHash - 1)
+                text[__builtin_ctzll(secondHash)] = '#';
+            chunk.Low = _mm256_load_si256(reinterpret_cast<const __m256i*>(text));
+            chunk.High = _mm256_load_si256(reinterpret_cast<const __m256i*>(text + 32));
         }
-        for (TMask secondHash = chunk.SecondHash; secondHash; secondHash &= secondHash - 1)
-            text[__builtin_ctzll(secondHash)] = '#';  // a second byte stays as it is
-        const TMask lineFeed = chunk.LineFeed;
-        if (!unsettled && !lineFeed) {
-            // Inside a line: the kept bytes of each eight packed straight into the output.
-            for (int group = 0; group < 8; ++group) {
-                const unsigned keep = static_cast<unsigned>(rules.Kept >> (8 * group)) & 0xFF;
-                StorePacked(out + written, text + 8 * group, keep);
-                written += static_cast<size_t>(__builtin_popcount(keep));
-            }
+        const TMask lineFeed = chunk.Masks.LineFeed;
+        if (!(chunk.Rare | (next.Rare & kLookAhead))) {
+            // Inside a line, with the five bytes after it settled: the kept bytes straight into the output.
+            const TMask kept = KeptByLineRules(chunk.Masks, next.Masks, carry);
+            carry.LineFeed = 0;
+            carry.Return = 0;
+            written += StorePacked(out + written, chunk.Low, chunk.High, kept);
         } else {
+            // A chunk that is not written whole leaves the carry as it was before it.
+            const bool unsettled = (LeftBytes(chunk.Masks, next.Masks) | LookAheadUnknown(next.Masks)) != 0;
+            TCarry before;
+            if (unsettled)
+                before = carry;
+            const TChunkRules rules = ApplyRules(chunk.Masks, next.Masks, carry);
             // The kept bytes with the LFs among them, packed; then each line that ends here, up
             // to the first byte left to the caller, with its line end.
             const TMask pack = rules.Kept | lineFeed;
-            size_t packedCount = 0;
-            for (int group = 0; group < 8; ++group) {
-                const unsigned keep = static_cast<unsigned>(pack >> (8 * group)) & 0xFF;
-                StorePacked(packed + packedCount, text + 8 * group, keep);
-                packedCount += static_cast<size_t>(__builtin_popcount(keep));
-            }
+            const size_t packedCount = StorePacked(packed, chunk.Low, chunk.High, pack);
             TMask ends = rules.Left ? lineFeed & ((TMask{1} << __builtin_ctzll(rules.Left)) - 1) : lineFeed;
             size_t from = 0;  // in the packed bytes
             while (ends) {
@@ -239,6 +282,20 @@ ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunksAvx2(const char* begin, const char
     if (done.Read > 0)
         lineCarry = endedAtLineEnd ? LineStartCarry() : LineCarryOf(carry, secondIn);
     return done;
+}
+
+}  // namespace
+
+ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunksAvx2(const char* begin, const char* end, char* out, size_t room,
+                                                   TLineCarry& lineCarry, const TLeadByteTables& tables)
+{
+    TCarry carry;
+    if (!BlockCarryOf(lineCarry, carry))
+        return {0, 0};
+    // Without a lead-byte set no character can be begun but by the carry.
+    if (tables.Any || carry.SecondByte)
+        return RewriteChunks<true>(begin, end, out, room, lineCarry, tables, carry);
+    return RewriteChunks<false>(begin, end, out, room, lineCarry, tables, carry);
 }
 
 #endif
