@@ -299,6 +299,24 @@ TEST_F(LineFileWriting, OutputIsCreatedOrEmptied)
     EXPECT_EQ(ReadBytes(folder / "out"), "");
 }
 
+// An input holding the given bytes, open to read, and an output open to write: the records a
+// direct pass goes between.
+class DirectPassRecords {
+protected:
+    void OpenRecords(const std::string& inputBytes)
+    {
+        WriteBytes(folder / "in", inputBytes);
+        BindLineFile(input, folder / "in");
+        OpenToRead(input);
+        BindLineFile(output, folder / "out");
+        OpenToWrite(output);
+    }
+
+    TTempFolder folder;
+    TLineFile input;
+    TLineFile output;
+};
+
 // A direct pass begins where the records stand, a line read and bytes waiting, and when it ends,
 // by a return or by an exception, the records' own operations go on from where it stood: the
 // output's bytes still waiting, in the pass's gather area, come back to its record and are
@@ -310,18 +328,11 @@ struct TPassEnd {
 
 void PrintTo(const TPassEnd& end, std::ostream* out) { *out << end.Name; }
 
-class DirectPassHandOver : public testing::TestWithParam<TPassEnd> {};
+class DirectPassHandOver : public DirectPassRecords, public testing::TestWithParam<TPassEnd> {};
 
 TEST_P(DirectPassHandOver, TheRecordsGoOnWhereThePassStood)
 {
-    TTempFolder folder;
-    WriteBytes(folder / "in", "first\n" + std::string(200, 'p') + "\nlast\n");
-    TLineFile input;
-    TLineFile output;
-    BindLineFile(input, folder / "in");
-    OpenToRead(input);
-    BindLineFile(output, folder / "out");
-    OpenToWrite(output);
+    OpenRecords("first\n" + std::string(200, 'p') + "\nlast\n");
     std::string line;
     ReadLineText(input, line);
     SkipLineEnd(input);
@@ -388,18 +399,11 @@ const TPassReadCase kPassReadCases[] = {
     {"ByteTwentySixOpensTheSecondReadAhead", Varied(65536) + "\x1A" + Varied(100), 65536},
 };
 
-class DirectPassReading : public testing::TestWithParam<TPassReadCase> {};
+class DirectPassReading : public DirectPassRecords, public testing::TestWithParam<TPassReadCase> {};
 
 TEST_P(DirectPassReading, TakesTheInputThroughToItsEnd)
 {
-    TTempFolder folder;
-    WriteBytes(folder / "in", GetParam().Input);
-    TLineFile input;
-    TLineFile output;
-    BindLineFile(input, folder / "in");
-    OpenToRead(input);
-    BindLineFile(output, folder / "out");
-    OpenToWrite(output);
+    OpenRecords(GetParam().Input);
     input.Transfer = CountingEmptyFills;
     gEmptyFills = 0;
     std::string taken;
