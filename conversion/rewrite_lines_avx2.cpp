@@ -182,7 +182,8 @@ ZAMENA_AVX2_KERNEL inline size_t StorePacked(char* to, __m256i low, __m256i high
         const __m128i packed = _mm_shuffle_epi8(quarters[quarter], shuffle);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(to + count), packed);
         count += static_cast<size_t>(__builtin_popcount(keepFirst));
-        _mm_storeh_pd(reinterpret_cast<double*>(to + count), _mm_castsi128_pd(packed));
+        // The store of the high half that may go anywhere: GCC's storeh_pd stores through a double*.
+        _mm_storeh_pi(reinterpret_cast<__m64*>(to + count), _mm_castsi128_ps(packed));
         count += static_cast<size_t>(__builtin_popcount(keepSecond));
     }
     return count;
