@@ -166,7 +166,7 @@ alignas(64) constexpr std::array<std::uint64_t, 256> kPackSecondEight = MakePack
 
 // Writes the bytes of text that keep says, packed, at to; returns how many. One shuffle packs
 // each sixteen bytes as two eights, each stored whole whatever its number of bytes, so up to
-// 64 bytes past the count.
+// eight bytes past the count.
 ZAMENA_AVX2_KERNEL inline size_t StorePacked(char* to, __m256i low, __m256i high, TMask keep)
 {
     const __m128i quarters[4] = {_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1),
