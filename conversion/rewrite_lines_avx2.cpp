@@ -290,15 +290,13 @@ ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunks(const char* begin, const char* en
     state.Second = carry.SecondByte;
     state.SecondIn = state.Second;
     const TByteRows wanted = MakeByteRows();
-    TChunk first;
-    TChunk second;
-    first = ChunkAt<kLeadBytes>(begin, 0, size, tables, wanted, state.Second);
+    TChunk one = ChunkAt<kLeadBytes>(begin, 0, size, tables, wanted, state.Second);
+    TChunk other;
     alignas(32) char packed[2 * kChunk];  // a chunk's width more than it fills, for the copies
     for (size_t at = 0;; at += 2 * kChunk) {
-        if (!RewriteChunk<kLeadBytes>(first, second, at, begin, size, out, room, tables, wanted, packed, state))
+        if (!RewriteChunk<kLeadBytes>(one, other, at, begin, size, out, room, tables, wanted, packed, state))
             break;
-        if (!RewriteChunk<kLeadBytes>(second, first, at + kChunk, begin, size, out, room, tables, wanted, packed,
-                                      state))
+        if (!RewriteChunk<kLeadBytes>(other, one, at + kChunk, begin, size, out, room, tables, wanted, packed, state))
             break;
     }
     if (state.Done.Read > 0)
