@@ -197,92 +197,111 @@ ZAMENA_AVX2_KERNEL inline void CopyChunkWidth(char* to, const char* from)
                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 32)));
 }
 
-// The chunk loop, with or without lead bytes to look up.
+// Where the chunk loop stands between two chunks.
+struct TLoopState {
+    TCarry Carry;
+    // The chunks are classified one ahead of the rules: Second is the lead-byte parity into the
+    // next chunk to classify, SecondIn the one into the chunk the rules are at.
+    TMask Second;
+    TMask SecondIn;
+    size_t Written = 0;
+    TBlockRewrite Done{0, 0};
+    bool EndedAtLineEnd = false;
+};
+
+// The rules for the chunk at at, the next one classified into next; false where the loop stops.
+template <bool kLeadBytes>
+ZAMENA_AVX2_KERNEL inline bool RewriteChunk(TChunk& chunk, TChunk& next, size_t at, const char* begin, size_t size,
+                                            char* out, size_t room, const TLeadByteTables& tables,
+                                            const TByteRows& wanted, char* packed, TLoopState& state)
+{
+    if (room - state.Written < kRoomPerChunk)
+        return false;
+    TCarry& carry = state.Carry;
+    size_t& written = state.Written;
+    const TMask nextSecondIn = state.Second;
+    next = ChunkAt<kLeadBytes>(begin, at + kChunk, size, tables, wanted, state.Second);
+    if (kLeadBytes && chunk.Masks.SecondHash) {  // a "#" that is a second byte stays as it is
+        alignas(32) char text[kChunk];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(text), chunk.Low);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(text + 32), chunk.High);
+        for (TMask secondHash = chunk.Masks.SecondHash; secondHash; secondHash &= secondHash - 1)
+            text[__builtin_ctzll(secondHash)] = '#';
+        chunk.Low = _mm256_load_si256(reinterpret_cast<const __m256i*>(text));
+        chunk.High = _mm256_load_si256(reinterpret_cast<const __m256i*>(text + 32));
+    }
+    const TMask lineFeed = chunk.Masks.LineFeed;
+    if (!(chunk.Rare | (next.Rare & kLookAhead))) {
+        // Inside a line, with the five bytes after it settled: the kept bytes straight into the output.
+        const TMask kept = KeptByLineRules(chunk.Masks, next.Masks, carry);
+        carry.LineFeed = 0;
+        carry.Return = 0;
+        written += StorePacked(out + written, chunk.Low, chunk.High, kept);
+    } else {
+        // A chunk that is not written whole leaves the carry as it was before it.
+        const bool unsettled = (LeftBytes(chunk.Masks, next.Masks) | LookAheadUnknown(next.Masks)) != 0;
+        TCarry before;
+        if (unsettled)
+            before = carry;
+        const TChunkRules rules = ApplyRules(chunk.Masks, next.Masks, carry);
+        // The kept bytes with the LFs among them, packed; then each line that ends here, up
+        // to the first byte left to the caller, with its line end.
+        const TMask pack = rules.Kept | lineFeed;
+        const size_t packedCount = StorePacked(packed, chunk.Low, chunk.High, pack);
+        TMask ends = rules.Left ? lineFeed & ((TMask{1} << __builtin_ctzll(rules.Left)) - 1) : lineFeed;
+        std::uint32_t lineEnds;
+        std::memcpy(&lineEnds, RuleBytes::kLineEnds, 4);
+        size_t from = 0;  // in the packed bytes
+        while (ends) {
+            const int lineEnd = __builtin_ctzll(ends);
+            const size_t lineFeedAt = static_cast<size_t>(__builtin_popcountll(pack & ((TMask{1} << lineEnd) - 1)));
+            CopyChunkWidth(out + written, packed + from);
+            written += lineFeedAt - from;
+            std::memcpy(out + written, &lineEnds, 4);
+            written += (rules.EmptyLine >> lineEnd) & 1 ? 2 : 4;
+            from = lineFeedAt + 1;
+            ends &= ends - 1;
+            state.Done = {at + static_cast<size_t>(lineEnd) + 1, written};
+            state.EndedAtLineEnd = true;
+        }
+        if (unsettled) {
+            carry = before;
+            return false;
+        }
+        CopyChunkWidth(out + written, packed + from);
+        written += packedCount - from;
+    }
+    state.Done = {at + kChunk, written};
+    state.EndedAtLineEnd = false;
+    state.SecondIn = nextSecondIn;
+    return true;
+}
+
+// The chunk loop, with or without lead bytes to look up. It takes two chunks a turn, so that
+// the chunk the rules are at and the next change places without a copy of either (which would
+// cost a stalled load of what was just stored in smaller pieces) and without an index to them.
 template <bool kLeadBytes>
 ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunks(const char* begin, const char* end, char* out, size_t room,
                                                TLineCarry& lineCarry, const TLeadByteTables& tables, TCarry carry)
 {
     const size_t size = static_cast<size_t>(end - begin);
-    TBlockRewrite done{0, 0};
-    size_t written = 0;
-    // The chunks are classified one ahead of the rules: second is the lead-byte parity into the
-    // next chunk to classify, secondIn the one into the chunk the rules are at.
-    TMask second = carry.SecondByte;
-    TMask secondIn = second;
+    TLoopState state;
+    state.Carry = carry;
+    state.Second = carry.SecondByte;
+    state.SecondIn = state.Second;
     const TByteRows wanted = MakeByteRows();
-    // The chunk the rules are at and the next, in turn in the two places: no copies of them (nor
-    // of the carry) from one chunk to the next, which would cost a stalled load of what was just
-    // stored in smaller pieces.
-    TChunk chunks[2];
-    int current = 0;
-    chunks[current] = ChunkAt<kLeadBytes>(begin, 0, size, tables, wanted, second);
-    std::uint32_t lineEnds;
-    std::memcpy(&lineEnds, RuleBytes::kLineEnds, 4);
-    bool endedAtLineEnd = false;
+    TChunk one = ChunkAt<kLeadBytes>(begin, 0, size, tables, wanted, state.Second);
+    TChunk other;
     alignas(32) char packed[2 * kChunk];  // a chunk's width more than it fills, for the copies
-    for (size_t at = 0;; at += kChunk) {
-        if (room - written < kRoomPerChunk)
+    for (size_t at = 0;; at += 2 * kChunk) {
+        if (!RewriteChunk<kLeadBytes>(one, other, at, begin, size, out, room, tables, wanted, packed, state))
             break;
-        const TMask nextSecondIn = second;
-        TChunk& chunk = chunks[current];
-        TChunk& next = chunks[current ^ 1];
-        next = ChunkAt<kLeadBytes>(begin, at + kChunk, size, tables, wanted, second);
-        if (kLeadBytes && chunk.Masks.SecondHash) {  // a "#" that is a second byte stays as it is
-            alignas(32) char text[kChunk];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(text), chunk.Low);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(text + 32), chunk.High);
-            for (TMask secondHash = chunk.Masks.SecondHash; secondHash; secondHash &= secondHash - 1)
-                text[__builtin_ctzll(secondHash)] = '#';
-            chunk.Low = _mm256_load_si256(reinterpret_cast<const __m256i*>(text));
-            chunk.High = _mm256_load_si256(reinterpret_cast<const __m256i*>(text + 32));
-        }
-        const TMask lineFeed = chunk.Masks.LineFeed;
-        if (!(chunk.Rare | (next.Rare & kLookAhead))) {
-            // Inside a line, with the five bytes after it settled: the kept bytes straight into the output.
-            const TMask kept = KeptByLineRules(chunk.Masks, next.Masks, carry);
-            carry.LineFeed = 0;
-            carry.Return = 0;
-            written += StorePacked(out + written, chunk.Low, chunk.High, kept);
-        } else {
-            // A chunk that is not written whole leaves the carry as it was before it.
-            const bool unsettled = (LeftBytes(chunk.Masks, next.Masks) | LookAheadUnknown(next.Masks)) != 0;
-            TCarry before;
-            if (unsettled)
-                before = carry;
-            const TChunkRules rules = ApplyRules(chunk.Masks, next.Masks, carry);
-            // The kept bytes with the LFs among them, packed; then each line that ends here, up
-            // to the first byte left to the caller, with its line end.
-            const TMask pack = rules.Kept | lineFeed;
-            const size_t packedCount = StorePacked(packed, chunk.Low, chunk.High, pack);
-            TMask ends = rules.Left ? lineFeed & ((TMask{1} << __builtin_ctzll(rules.Left)) - 1) : lineFeed;
-            size_t from = 0;  // in the packed bytes
-            while (ends) {
-                const int lineEnd = __builtin_ctzll(ends);
-                const size_t lineFeedAt = static_cast<size_t>(__builtin_popcountll(pack & ((TMask{1} << lineEnd) - 1)));
-                CopyChunkWidth(out + written, packed + from);
-                written += lineFeedAt - from;
-                std::memcpy(out + written, &lineEnds, 4);
-                written += (rules.EmptyLine >> lineEnd) & 1 ? 2 : 4;
-                from = lineFeedAt + 1;
-                ends &= ends - 1;
-                done = {at + static_cast<size_t>(lineEnd) + 1, written};
-                endedAtLineEnd = true;
-            }
-            if (unsettled) {
-                carry = before;
-                break;
-            }
-            CopyChunkWidth(out + written, packed + from);
-            written += packedCount - from;
-        }
-        done = {at + kChunk, written};
-        endedAtLineEnd = false;
-        current ^= 1;
-        secondIn = nextSecondIn;
+        if (!RewriteChunk<kLeadBytes>(other, one, at + kChunk, begin, size, out, room, tables, wanted, packed, state))
+            break;
     }
-    if (done.Read > 0)
-        lineCarry = endedAtLineEnd ? LineStartCarry() : LineCarryOf(carry, secondIn);
-    return done;
+    if (state.Done.Read > 0)
+        lineCarry = state.EndedAtLineEnd ? LineStartCarry() : LineCarryOf(state.Carry, state.SecondIn);
+    return state.Done;
 }
 
 }  // namespace
