@@ -240,10 +240,8 @@ ZAMENA_AVX2_KERNEL inline bool RewriteChunk(TChunk& chunk, TChunk& next, size_t 
     } else {
         // A chunk that is not written whole leaves the carry as it was before it.
         const bool unsettled = (LeftBytes(chunk.Masks, next.Masks) | LookAheadUnknown(next.Masks)) != 0;
-        TCarry before;
-        if (unsettled)
-            before = carry;
-        const TChunkRules rules = ApplyRules(chunk.Masks, next.Masks, carry);
+        TCarry after = carry;
+        const TChunkRules rules = ApplyRules(chunk.Masks, next.Masks, after);
         // The kept bytes with the LFs among them, packed; then each line that ends here, up
         // to the first byte left to the caller, with its line end.
         const TMask pack = rules.Kept | lineFeed;
@@ -264,10 +262,9 @@ ZAMENA_AVX2_KERNEL inline bool RewriteChunk(TChunk& chunk, TChunk& next, size_t 
             state.Done = {at + static_cast<size_t>(lineEnd) + 1, written};
             state.EndedAtLineEnd = true;
         }
-        if (unsettled) {
-            carry = before;
+        if (unsettled)
             return false;
-        }
+        carry = after;
         CopyChunkWidth(out + written, packed + from);
         written += packedCount - from;
     }
