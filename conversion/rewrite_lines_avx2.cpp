@@ -210,6 +210,9 @@ struct TLoopState {
 };
 
 // The rules for the chunk at at, the next one classified into next; false where the loop stops.
+// What stays the same for a call comes as parameters: in one struct with the state and the
+// buffer for packing, it made GCC keep the state in memory (4% more instructions on long lines,
+// 5% on short ones).
 template <bool kLeadBytes>
 ZAMENA_AVX2_KERNEL inline bool RewriteChunk(TChunk& chunk, TChunk& next, size_t at, const char* begin, size_t size,
                                             char* out, size_t room, const TLeadByteTables& tables,
