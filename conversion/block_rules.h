@@ -139,6 +139,7 @@ inline TMask KeptSpaces(const TChunkMasks& chunk, TCarry& carry)
 {
     constexpr TMask kEven = 0x5555555555555555;
     constexpr TMask kLowHalf = 0x3333333333333333;  // places 0 and 1 modulo four
+    constexpr TMask kFourth = 0x1111111111111111;   // places 0 modulo four
     const TMask space = chunk.Space;
     const TMask goesOn = carry.Space >> 63;
     const TMask runStarts = space & ~AfterBy(space, carry.Space, 1);
@@ -146,7 +147,7 @@ inline TMask KeptSpaces(const TChunkMasks& chunk, TCarry& carry)
     const TMask begunEven = space & ~(space + (runStarts & kEven));
     const TMask begunLowHalf = space & ~(space + (runStarts & kLowHalf));
     const TMask kept = (space & ~first & ~((begunEven ^ kEven) | (begunLowHalf ^ kLowHalf))) |
-                       (first & (TMask{0x1111111111111111} << ((4 - carry.SpacesBefore) % 4)));
+                       (first & (kFourth << ((4 - carry.SpacesBefore) % 4)));
     // The spaces of the run at the chunk's end, its part in an earlier chunk too.
     carry.SpacesBefore = ~space ? static_cast<TMask>(__builtin_clzll(~space)) % 4 : (carry.SpacesBefore & (0 - goesOn));
     return kept & ~(runStarts & AfterBy(chunk.Hash, carry.Hash, 1));
