@@ -199,10 +199,9 @@ ZAMENA_AVX2_KERNEL inline void CopyChunkWidth(char* to, const char* from)
 
 // Where the chunk loop stands between two chunks.
 struct TLoopState {
+    // The chunks are classified one ahead of the rules: Carry.SecondByte is the lead-byte parity
+    // into the next chunk to classify, SecondIn the one into the chunk the rules are at.
     TCarry Carry;
-    // The chunks are classified one ahead of the rules: Second is the lead-byte parity into the
-    // next chunk to classify, SecondIn the one into the chunk the rules are at.
-    TMask Second;
     TMask SecondIn;
     size_t Written = 0;
     TBlockRewrite Done{0, 0};
@@ -222,8 +221,8 @@ ZAMENA_AVX2_KERNEL inline bool RewriteChunk(TChunk& chunk, TChunk& next, size_t 
         return false;
     TCarry& carry = state.Carry;
     size_t& written = state.Written;
-    const TMask nextSecondIn = state.Second;
-    next = ChunkAt<kLeadBytes>(begin, at + kChunk, size, tables, wanted, state.Second);
+    const TMask nextSecondIn = carry.SecondByte;
+    next = ChunkAt<kLeadBytes>(begin, at + kChunk, size, tables, wanted, carry.SecondByte);
     if (kLeadBytes && chunk.Masks.SecondHash) {  // a "#" that is a second byte stays as it is
         alignas(32) char text[kChunk];
         _mm256_store_si256(reinterpret_cast<__m256i*>(text), chunk.Low);
@@ -233,7 +232,6 @@ ZAMENA_AVX2_KERNEL inline bool RewriteChunk(TChunk& chunk, TChunk& next, size_t 
         chunk.Low = _mm256_load_si256(reinterpret_cast<const __m256i*>(text));
         chunk.High = _mm256_load_si256(reinterpret_cast<const __m256i*>(text + 32));
     }
-    const TMask lineFeed = chunk.Masks.LineFeed;
     if (!(chunk.Rare | (next.Rare & kLookAhead))) {
         // Inside a line, with the five bytes after it settled: the kept bytes straight into the output.
         const TMask kept = KeptByLineRules(chunk.Masks, next.Masks, carry);
@@ -244,6 +242,7 @@ ZAMENA_AVX2_KERNEL inline bool RewriteChunk(TChunk& chunk, TChunk& next, size_t 
         // A chunk that is not written whole leaves the carry as it was before it.
         const bool unsettled = (LeftBytes(chunk.Masks, next.Masks) | LookAheadUnknown(next.Masks)) != 0;
         TCarry after = carry;
+        const TMask lineFeed = chunk.Masks.LineFeed;
         const TChunkRules rules = ApplyRules(chunk.Masks, next.Masks, after);
         // The kept bytes with the LFs among them, packed; then each line that ends here, up
         // to the first byte left to the caller, with its line end.
@@ -287,10 +286,9 @@ ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunks(const char* begin, const char* en
     const size_t size = static_cast<size_t>(end - begin);
     TLoopState state;
     state.Carry = carry;
-    state.Second = carry.SecondByte;
-    state.SecondIn = state.Second;
+    state.SecondIn = carry.SecondByte;
     const TByteRows wanted = MakeByteRows();
-    TChunk one = ChunkAt<kLeadBytes>(begin, 0, size, tables, wanted, state.Second);
+    TChunk one = ChunkAt<kLeadBytes>(begin, 0, size, tables, wanted, state.Carry.SecondByte);
     TChunk other;
     alignas(32) char packed[2 * kChunk];  // a chunk's width more than it fills, for the copies
     for (size_t at = 0;; at += 2 * kChunk) {
