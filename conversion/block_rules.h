@@ -79,6 +79,12 @@ inline TMask LookAheadUnknown(const TChunkMasks& next)
     return (next.Left | (next.Return & ~(next.LineFeed >> 1))) & kLookAhead;
 }
 
+// The bytes of a chunk that end a line or are left to the caller. A chunk without any, and
+// without any among the five bytes after it, lies inside a line with its rules settled: it needs
+// KeptInsideLine alone, and its kept bytes can go straight into the output.
+inline TMask RareBytes(const TChunkMasks& chunk) { return chunk.LineFeed | chunk.Return | chunk.Left; }
+inline bool InsideLine(TMask rare, TMask nextRare) { return !(rare | (nextRare & kLookAhead)); }
+
 // Bit i set where bit i + 1 of this chunk and the next is set.
 inline TMask FollowedBy(TMask here, TMask next) { return (here >> 1) | (next << 63); }
 
@@ -188,8 +194,7 @@ struct TChunkRules {
 };
 
 // The bytes of chunk that the rules of a line keep, as if it held no line end nor CR; carry
-// moves on past its spaces and "#". A kernel calls it alone for a chunk inside a line (no LF,
-// CR or byte left, none in the five bytes after it), the most common chunk of a long line.
+// moves on past its spaces and "#".
 inline TMask KeptByLineRules(const TChunkMasks& chunk, const TChunkMasks& next, TCarry& carry)
 {
     const TMask keptSpaces = KeptSpaces(chunk, carry);
@@ -197,6 +202,15 @@ inline TMask KeptByLineRules(const TChunkMasks& chunk, const TChunkMasks& next, 
     carry.Space = chunk.Space;
     carry.Hash = chunk.Hash;
     return kept;
+}
+
+// The rules for a chunk inside a line (InsideLine), the most common chunk of a long line: the
+// bytes that stay; carry moves on past it.
+inline TMask KeptInsideLine(const TChunkMasks& chunk, const TChunkMasks& next, TCarry& carry)
+{
+    carry.LineFeed = 0;
+    carry.Return = 0;
+    return KeptByLineRules(chunk, next, carry);
 }
 
 // The rules for chunk, with next for what follows it; carry moves on past chunk.

@@ -122,7 +122,7 @@ ZAMENA_AVX2_KERNEL inline TChunk ChunkAt(const char* begin, size_t at, size_t si
     const auto leftHigh = static_cast<std::uint32_t>(
         _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(high, zero), _mm256_cmpeq_epi8(high, end))));
     masks.Left = (leftLow | TMask{leftHigh} << 32) | ~valid;
-    chunk.Rare = masks.LineFeed | masks.Return | masks.Left;
+    chunk.Rare = RareBytes(masks);
     chunk.Low = HashesMadeSemicolons(low, wanted);
     chunk.High = HashesMadeSemicolons(high, wanted);
     if constexpr (kLeadBytes) {
@@ -232,11 +232,8 @@ ZAMENA_AVX2_KERNEL inline bool RewriteChunk(TChunk& chunk, TChunk& next, size_t 
         chunk.Low = _mm256_load_si256(reinterpret_cast<const __m256i*>(text));
         chunk.High = _mm256_load_si256(reinterpret_cast<const __m256i*>(text + 32));
     }
-    if (!(chunk.Rare | (next.Rare & kLookAhead))) {
-        // Inside a line, with the five bytes after it settled: the kept bytes straight into the output.
-        const TMask kept = KeptByLineRules(chunk.Masks, next.Masks, carry);
-        carry.LineFeed = 0;
-        carry.Return = 0;
+    if (InsideLine(chunk.Rare, next.Rare)) {
+        const TMask kept = KeptInsideLine(chunk.Masks, next.Masks, carry);
         written += StorePacked(out + written, chunk.Low, chunk.High, kept);
     } else {
         // A chunk that is not written whole leaves the carry as it was before it.

@@ -109,7 +109,8 @@ constexpr TSlotIndexes kSlotIndexes = MakeSlotIndexes();
 
 }  // namespace
 
-// A chunk without a byte left to the caller is written without a branch per line: every input
+// A chunk inside a line is written with one byte-compress of its kept bytes. Any other chunk
+// without a byte left to the caller is written without a branch per line: every input
 // byte gets four output slots (the byte; for an LF, CR LF and for a line that is not empty CR
 // LF again), and one byte-compress per sixteen input bytes keeps the slots that are used. Each
 // input byte carries in a code which of its slots are used, spread to the slots with the same
@@ -143,32 +144,36 @@ ZAMENA_AVX512_KERNEL TBlockRewrite RewriteChunksAvx512(const char* begin, const 
             break;
         const TChunk next = ChunkAt(begin, at + kChunk, size, tables, leadLow, leadHigh, carry.SecondByte);
         const TMask lineFeed = chunk.Masks.LineFeed;
-        const TMask hash = chunk.Masks.Hash;
-        const TChunkRules rules = ApplyRules(chunk.Masks, next.Masks, carry);
-        const TMask left = rules.Left;
-        const TMask emptyLine = rules.EmptyLine;
-        const TMask kept = rules.Kept;
-        if (left | LookAheadUnknown(next.Masks)) {
-            // The lines up to the first byte left, or all but the unsettled last one.
-            const __m512i text = _mm512_mask_mov_epi8(chunk.Bytes, hash, semicolons);
-            const TMask ends = left ? lineFeed & ((TMask{1} << __builtin_ctzll(left)) - 1) : lineFeed;
-            if (!ends)
-                break;
-            lineCarry = LineStartCarry();
-            return WriteLinesBefore(ends, emptyLine, kept, text, at, out, written, done);
-        }
-        const __m512i text =
-            _mm512_mask_mov_epi8(_mm512_mask_mov_epi8(chunk.Bytes, hash, semicolons), lineFeed, carriageReturns);
-        // Slot use per byte: bit 0 the byte, bit 1 the LF after it, bits 2 and 3 the second CR LF.
-        __m512i code = _mm512_maskz_mov_epi8(kept | lineFeed, _mm512_set1_epi8(1));
-        code = _mm512_mask_mov_epi8(code, lineFeed, _mm512_set1_epi8(3));
-        code = _mm512_mask_mov_epi8(code, lineFeed & ~emptyLine, _mm512_set1_epi8(15));
-        for (int quarter = 0; quarter < 4; ++quarter) {
-            const __m512i codes = _mm512_maskz_permutexvar_epi8(~TMask{0}, codeSlots[quarter], code);
-            const TMask used = _mm512_test_epi8_mask(codes, slotBits);
-            const __m512i bytes = _mm512_permutex2var_epi8(text, byteSlots[quarter], lineEndBytes);
-            _mm512_storeu_si512(out + written, _mm512_maskz_compress_epi8(used, bytes));
-            written += static_cast<size_t>(__builtin_popcountll(used));
+        const __m512i text = _mm512_mask_mov_epi8(chunk.Bytes, chunk.Masks.Hash, semicolons);
+        if (InsideLine(RareBytes(chunk.Masks), RareBytes(next.Masks))) {
+            const TMask kept = KeptInsideLine(chunk.Masks, next.Masks, carry);
+            _mm512_storeu_si512(out + written, _mm512_maskz_compress_epi8(kept, text));
+            written += static_cast<size_t>(__builtin_popcountll(kept));
+        } else {
+            const TChunkRules rules = ApplyRules(chunk.Masks, next.Masks, carry);
+            const TMask left = rules.Left;
+            const TMask emptyLine = rules.EmptyLine;
+            const TMask kept = rules.Kept;
+            if (left | LookAheadUnknown(next.Masks)) {
+                // The lines up to the first byte left, or all but the unsettled last one.
+                const TMask ends = left ? lineFeed & ((TMask{1} << __builtin_ctzll(left)) - 1) : lineFeed;
+                if (!ends)
+                    break;
+                lineCarry = LineStartCarry();
+                return WriteLinesBefore(ends, emptyLine, kept, text, at, out, written, done);
+            }
+            const __m512i lineText = _mm512_mask_mov_epi8(text, lineFeed, carriageReturns);
+            // Slot use per byte: bit 0 the byte, bit 1 the LF after it, bits 2 and 3 the second CR LF.
+            __m512i code = _mm512_maskz_mov_epi8(kept | lineFeed, _mm512_set1_epi8(1));
+            code = _mm512_mask_mov_epi8(code, lineFeed, _mm512_set1_epi8(3));
+            code = _mm512_mask_mov_epi8(code, lineFeed & ~emptyLine, _mm512_set1_epi8(15));
+            for (int quarter = 0; quarter < 4; ++quarter) {
+                const __m512i codes = _mm512_maskz_permutexvar_epi8(~TMask{0}, codeSlots[quarter], code);
+                const TMask used = _mm512_test_epi8_mask(codes, slotBits);
+                const __m512i bytes = _mm512_permutex2var_epi8(lineText, byteSlots[quarter], lineEndBytes);
+                _mm512_storeu_si512(out + written, _mm512_maskz_compress_epi8(used, bytes));
+                written += static_cast<size_t>(__builtin_popcountll(used));
+            }
         }
         done = {at + kChunk, written};
         settled = carry;
