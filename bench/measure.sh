@@ -3,19 +3,22 @@
 # interleaved rounds, the real program converting it (started under Xvfb, the file chosen in its
 # file dialog, "Заменить" pressed with xdotool), the conversion child that converts without a
 # window (also forced to each rewrite kernel), two 64 KiB floors, perl and GNU sed; then the
-# peak memory of a large input, and single long lines of growing length. Then the other shapes
-# a user brings (Chinese text in GBK under zh_CN.GBK, Japanese in Shift-JIS under ja_JP.SJIS,
-# lines of 20 KiB, 1 MiB and 64 MiB, standard input from a pipe and from a file), each through
-# the real program beside the line-doubling loop, perl, and the child forced to each block
-# kernel, in rounds of their own. Every output is
-# compared byte for byte with a reference, and the exit code is 1 when one differs, or when the
-# conversion leaves the vector registers' upper halves dirty (a state, not a speed). Speeds are reported against their targets, never asserted.
+# peak memory of a large input and of one line as long, and single long lines of growing
+# length. Then the other shapes a user brings (Chinese text in GBK under zh_CN.GBK, Japanese in
+# Shift-JIS under ja_JP.SJIS, lines of 20 KiB, 1 MiB and 64 MiB, standard input from a pipe and
+# from a file), each through the real program beside the line-doubling loop, perl, and the child
+# forced to each block kernel, in rounds of their own. Every output is compared byte for byte
+# with a reference, and the exit code is 1 when one differs, or when the conversion leaves the
+# vector registers' upper halves dirty (a state, not a speed). Speeds are reported against their
+# targets, never asserted.
 #
 # The program is timed from outside, as it reads no environment and has no benchmark mode: from
 # the key press to the process's exit, less the same for an empty input in the same round, which
 # carries the fixed cost of handling the key, closing the window and ending the process. Its
 # processor time is taken the same way (what the process had used at the key press, against
-# what it had used at its exit).
+# what it had used at its exit). The line-doubling loop's own start and end are in its time: a
+# few milliseconds, which on a fast machine is a sixth of the loop on some shapes. So its run on
+# an empty input is timed too, and the ratios are also given with that taken off the loop.
 #
 # usage: measure.sh BUILD_FOLDER [--quick] [--rounds N] [--corpus-mib N] [--large-mib N]
 #                                [--line-mib N] [--shape-mib N] [--tmp DIR]
@@ -261,6 +264,8 @@ measure_round() {
     fi
     timed loop "$bench/zamena_bench_floor" double "$corpus" "$data/double.out"
     check "line-doubling loop" "$data/double.out" "$data/doubled.out"
+    timed loop-empty "$bench/zamena_bench_floor" double "$data/empty.conf" "$data/double.out"
+    check "line-doubling loop, empty input" "$data/double.out" - printf ''
     window_run window-empty empty.conf
     check "real program, empty input" "$data/empty.conf+" - printf '\r\n'
     window_run window-raw window.conf
@@ -309,6 +314,15 @@ large_kib=$(peak_kib "$data/large.conf")
 check "conversion child, large input" "$data/large.conf+" - \
     bash -c 'for ((copy = 0; copy < $1; copy++)); do cat "$2"; done' - "$copies" "$data/reference.out"
 rm -f "$data/large.conf"
+# One line as long as the large input: the direct route goes on with a line from one read to the
+# next, so it must take no more memory either. The line-by-line kernel's output is the reference.
+"$bench/zamena_bench_corpus" --shape "line-$((copies * corpus_mib << 20))" $((copies * corpus_mib << 20)) \
+    "$data/line.txt"
+line_kib=$(peak_kib "$data/line.txt")
+ln "$data/line.txt" "$data/lines.txt"
+"$bench/zamena_bench_convert" --kernel line-by-line "$data/lines.txt"
+check "conversion child, one large line" "$data/line.txt+" "$data/lines.txt+"
+rm -f "$data/line.txt" "$data/lines.txt" "$data/lines.txt+"
 
 phase "one long line"
 long_line_rounds=$((rounds < 3 ? rounds : 3))
@@ -407,6 +421,8 @@ for ((round = 1; round <= rounds; round++)); do
     phase "shapes, round $round/$rounds"
     window_run shapes:window-empty empty.txt
     check "real program, empty input" "$data/empty.txt+" - printf '\r\n'
+    timed shapes:loop-empty "$bench/zamena_bench_floor" double /dev/stdin "$data/double.out" <"$data/empty.txt"
+    check "line-doubling loop, empty input" "$data/double.out" - printf ''
     for shape in $shapes; do
         shape_round "$shape"
     done
@@ -416,11 +432,14 @@ awk -v mib="$(awk -v b="$corpus_bytes" 'BEGIN { print b / 1048576 }')" -v rounds
     -v shapes="config $shapes" -f "$root/bench/report.awk" "$times"
 
 printf '\n== Peak memory (the conversion child, as /usr/bin/time reports it) ==\n'
-awk -v empty="$empty_kib" -v large="$large_kib" -v bytes=$((corpus_bytes * copies)) 'BEGIN {
+awk -v empty="$empty_kib" -v large="$large_kib" -v line="$line_kib" -v bytes=$((corpus_bytes * copies)) \
+    -v line_mib=$((copies * corpus_mib)) 'BEGIN {
     extra = (large - empty) / 1024
     printf "  empty input              %8.2f MiB\n", empty / 1024
     printf "  %7.0f MiB input        %8.2f MiB\n", bytes / 1048576, large / 1024
     printf "  difference               %8.2f MiB   target < 8 MiB   %s\n", extra, extra < 8 ? "met" : "MISSED"
+    printf "  %7.0f MiB single line  %8.2f MiB   target < 16 MiB  %s\n", line_mib, line / 1024,
+        line < 16 * 1024 ? "met" : "MISSED"
 }'
 
 printf '\n== One long line (ns per byte, median of %d) ==\n' "$long_line_rounds"

@@ -63,6 +63,16 @@ function target(label, a, b, low, high, note, missed,    wall, processor) {
         processor, verdict(processor, low, high, missed), note
 }
 
+# Contender name as a less contender less_name in each round where both ran.
+function difference(name, a, less_name,    r, f) {
+    for (r = 1; r <= rounds; r++)
+        if ((a, r) in time && (less_name, r) in time) {
+            time[name, r] = 1
+            for (f = 1; f <= 2; f++)
+                time[name, r, f] = time[a, r, f] - time[less_name, r, f]
+        }
+}
+
 function verdict(ratio, low, high, missed) {
     return (ratio >= low && ratio <= high) ? "met" : missed
 }
@@ -72,13 +82,10 @@ $2 != "" && $1 ~ /^[0-9]+$/ {
 }
 
 END {
-    # The program's conversion: its run on the corpus less its run on the empty input.
-    for (r = 1; r <= rounds; r++)
-        if (("window-raw", r) in time && ("window-empty", r) in time) {
-            time["window", r] = 1
-            for (f = 1; f <= 2; f++)
-                time["window", r, f] = time["window-raw", r, f] - time["window-empty", r, f]
-        }
+    # The program's conversion: its run on the corpus less its run on the empty input; the
+    # loop's work alone, the same way.
+    difference("window", "window-raw", "window-empty")
+    difference("loop-net", "loop", "loop-empty")
 
     printf "\n== Throughput: %.1f MiB corpus, %d interleaved rounds, page cache warm ==\n", mib, rounds
     print "Each figure is min / median / max over the rounds. MiB/s is the corpus over the median wall"
@@ -90,6 +97,7 @@ END {
         "processor s", "x loop (processor)"
     row("64 KiB copy loop", "copy", "loop")
     row("64 KiB line-doubling loop", "loop", "loop")
+    row("  less its run on an empty input", "loop-net", "loop")
     row("conversion child", "child", "loop")
     row("  line-by-line kernel forced", "child-lines", "loop")
     row("  AVX2 kernel forced", "child-avx2", "loop")
@@ -110,6 +118,7 @@ END {
     print "\nTargets, on the median of the per-round ratios:"
     printf "  %-40s %-16s %-16s %s\n", "ratio", "   wall", "   processor", "target"
     target("real program / line-doubling loop", "window", "loop", 0, 1.1, "<= 1.1 (goal 0.9)", "MISSED")
+    target("  the loop less its empty run", "window", "loop-net", 0, 1.1, "the same, both less an empty run", "MISSED")
     target("real program / conversion child", "window", "child", 1 / 1.1, 1.1, "within 1.1 either way", "MISSED")
     target("perl / real program", "perl", "window", 20, 1e9, ">= 20", "MISSED")
     target("GNU sed / real program", "sed", "window", 40, 1e9, ">= 40", "MISSED")
@@ -129,7 +138,7 @@ function of(shape, name) {
     return name == "child-line-by-line" ? "child-lines" : name
 }
 
-function shape_table(    count, list, i, shape, r, f, base, loop) {
+function shape_table(    count, list, i, shape, base, net, loop) {
     count = split(shapes, list, " ")
     if (count == 0)
         return
@@ -137,20 +146,18 @@ function shape_table(    count, list, i, shape, r, f, base, loop) {
         shape = list[i]
         if (shape == "config")
             continue
-        for (r = 1; r <= rounds; r++)
-            if ((shape ":window-raw", r) in time && ("shapes:window-empty", r) in time) {
-                time[shape ":window", r] = 1
-                for (f = 1; f <= 2; f++)
-                    time[shape ":window", r, f] = time[shape ":window-raw", r, f] - time["shapes:window-empty", r, f]
-            }
+        difference(shape ":window", shape ":window-raw", "shapes:window-empty")
+        difference(shape ":loop-net", shape ":loop", "shapes:loop-empty")
     }
     print "\n== Shapes: the real program (key press to exit, less an empty input) =="
     print "Ratios within each round, min / median / max; \"loop\" is the 64 KiB line-doubling loop on the"
     print "same bytes (from the same pipe or file for standard input); AVX2 / AVX-512 is the child forced"
     print "to each block kernel. Targets: real program / loop <= 1.5 (goal 1.0), AVX2 / AVX-512 <= 1.5."
+    print "\"net loop\" is the loop less its run on an empty input, its start and end: both sides the same way."
     print "AVX2 / line-by-line, no target, shows what the block kernel gains where no AVX-512 kernel runs."
-    printf "  %-11s %9s  %-23s %-8s %-23s  %-23s  %-23s %-8s  %-23s\n", "shape", "loop s", "real / loop (wall)", "",
-        "real / loop (processor)", "real / perl (wall)", "AVX2 / AVX-512 (wall)", "", "AVX2 / line-by-line (wall)"
+    printf "  %-11s %9s  %-23s %-8s %-23s  %-23s %-8s  %-23s  %-23s %-8s  %-23s\n", "shape", "loop s",
+        "real / loop (wall)", "", "real / loop (processor)", "real / net loop (wall)", "", "real / perl (wall)",
+        "AVX2 / AVX-512 (wall)", "", "AVX2 / line-by-line (wall)"
     for (i = 1; i <= count; i++) {
         shape = list[i]
         if (figures(of(shape, "loop"), 1) == "")
@@ -158,10 +165,13 @@ function shape_table(    count, list, i, shape, r, f, base, loop) {
         sorted_stats(figures(of(shape, "loop"), 1))
         loop = median
         base = sorted_stats(ratios(of(shape, "window"), of(shape, "loop"), 1)) ? median : -1
-        printf "  %-11s %9.3f  %s %-8s %s  %s  %s %-8s  %s\n", shape, loop,
+        net = sorted_stats(ratios(of(shape, "window"), of(shape, "loop-net"), 1)) ? median : -1
+        printf "  %-11s %9.3f  %s %-8s %s  %s %-8s  %s  %s %-8s  %s\n", shape, loop,
             three(ratios(of(shape, "window"), of(shape, "loop"), 1), "%5.2f"),
             base < 0 ? "" : verdict(base, 0, 1.5, "MISSED"),
             three(ratios(of(shape, "window"), of(shape, "loop"), 2), "%5.2f"),
+            three(ratios(of(shape, "window"), of(shape, "loop-net"), 1), "%5.2f"),
+            net < 0 ? "" : verdict(net, 0, 1.5, "MISSED"),
             three(ratios(of(shape, "window"), of(shape, "perl"), 1), "%5.3f"),
             three(ratios(of(shape, "child-avx2"), of(shape, "child-avx512"), 1), "%5.2f"),
             sorted_stats(ratios(of(shape, "child-avx2"), of(shape, "child-avx512"), 1)) ? verdict(median, 0, 1.5, "MISSED") : "",
