@@ -171,14 +171,17 @@ int TNativeFile::ReadSome(char* buffer, int size, int& count)
     return read ? 0 : LastErrorCode();
 }
 
-// At an explicit offset, as the gathered blocks always go at the end of what reached the file.
+// At an explicit offset, as the gathered blocks always go at the end of what reached the file:
+// the file pointer is set there first. An OVERLAPPED with the offset would do it in one call, but
+// Wine then makes a round trip to its server for every write, to post a completion that no port
+// waits for; that took a third of the conversion's time.
 int TNativeFile::WriteAt(const char* bytes, int size, std::int64_t offset, int& done)
 {
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset));
-    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    done = 0;
+    if (!SystemCalls::Seek(*this, offset))
+        return LastErrorCode();
     DWORD got = 0;
-    const bool wrote = ::WriteFile(handle, bytes, static_cast<DWORD>(size), &got, &at);
+    const bool wrote = ::WriteFile(handle, bytes, static_cast<DWORD>(size), &got, nullptr);
     done = wrote ? static_cast<int>(got) : 0;
     return wrote ? 0 : LastErrorCode();
 }

@@ -5,6 +5,7 @@
 // come from the platform's test helpers.
 
 #include "platform/files/error_codes.h"
+#include "platform/files/system_calls.h"
 #include "platform/files/system_file.h"
 #include "test_support.h"
 
@@ -151,6 +152,22 @@ TEST(Devices, NullDeviceIsACharacterDeviceWrittenStraightThrough)
     EXPECT_EQ(ReadSystemFile(input, buffer, sizeof buffer, count), 0);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(CloseSystemFile(input), 0);
+}
+
+// The file under the cache takes each write at the offset it is given, wherever the last one
+// left the file pointer: the cache, not the system, says where its blocks go.
+TEST(StorageUnderTheCache, WritesAtTheOffsetGivenWhereverTheFileStands)
+{
+    TTempFolder folder;
+    TNativeFile file;
+    ASSERT_EQ(SystemCalls::OpenNamed(folder / "file", TFileAccess::Write, kNewFilePermissions, file), 0);
+    int done = 0;
+    EXPECT_EQ(file.WriteAt("abcdef", 6, 0, done), 0);
+    EXPECT_EQ(file.WriteAt("XY", 2, 2, done), 0);
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(file.WriteAt("gh", 2, 6, done), 0);
+    EXPECT_EQ(SystemCalls::Close(file), 0);
+    EXPECT_EQ(ReadBytes(folder / "file"), "abXYefgh");
 }
 
 }  // namespace
