@@ -118,6 +118,13 @@ inline bool BlockCarryOf(const TLineCarry& line, TCarry& carry)
     return true;
 }
 
+// Whether the chunks must look for lead bytes: where the set has some, or a character was begun
+// before them. Without, a kernel takes a loop that leaves the lookup out.
+inline bool LeadBytesMatter(const TLeadByteTables& tables, const TCarry& carry)
+{
+    return tables.Any || carry.SecondByte;
+}
+
 // The line carry after a chunk whose bytes are all settled (the next chunk's first five bytes
 // known), from the chunks' carry after it and the lead-byte parity out of it.
 inline TLineCarry LineCarryOf(const TCarry& carry, TMask secondOut)

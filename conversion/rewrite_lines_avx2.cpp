@@ -307,8 +307,7 @@ ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunksAvx2(const char* begin, const char
     TCarry carry;
     if (!BlockCarryOf(lineCarry, carry))
         return {0, 0};
-    // Without a lead-byte set no character can be begun but by the carry.
-    if (tables.Any || carry.SecondByte)
+    if (LeadBytesMatter(tables, carry))
         return RewriteChunks<true>(begin, end, out, room, lineCarry, tables, carry);
     return RewriteChunks<false>(begin, end, out, room, lineCarry, tables, carry);
 }

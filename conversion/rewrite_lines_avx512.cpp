@@ -29,8 +29,32 @@ struct TChunk {
     TChunkMasks Masks;
 };
 
+// The bytes the chunks are compared with, made once for a call and then hidden from the
+// compiler, which would otherwise make each again from an immediate for every chunk.
+struct TByteRows {
+    __m512i LineFeed, Return, Space, Hash, Semicolon, Slash, EndOfInput;
+};
+
+ZAMENA_AVX512_KERNEL inline TByteRows MakeByteRows()
+{
+    TByteRows rows{_mm512_set1_epi8('\n'),
+                   _mm512_set1_epi8('\r'),
+                   _mm512_set1_epi8(' '),
+                   _mm512_set1_epi8('#'),
+                   _mm512_set1_epi8(';'),
+                   _mm512_set1_epi8('/'),
+                   _mm512_set1_epi8(RuleBytes::kEndOfInput)};
+    asm(""
+        : "+v"(rows.LineFeed), "+v"(rows.Return), "+v"(rows.Space), "+v"(rows.Hash), "+v"(rows.Semicolon),
+          "+v"(rows.Slash), "+v"(rows.EndOfInput));
+    return rows;
+}
+
+// The chunk at at, with second, the lead-byte parity, moved on past it; the lead bytes are
+// looked up only with kLeadBytes (a lead-byte set, or a character begun before).
+template <bool kLeadBytes>
 ZAMENA_AVX512_KERNEL inline TChunk ChunkAt(const char* begin, size_t at, size_t size, const TLeadByteTables& tables,
-                                           __m512i leadLow, __m512i leadHigh, TMask& second)
+                                           const TByteRows& wanted, __m512i leadLow, __m512i leadHigh, TMask& second)
 {
     TChunk chunk;
     TMask valid = ~TMask{0};
@@ -45,18 +69,24 @@ ZAMENA_AVX512_KERNEL inline TChunk ChunkAt(const char* begin, size_t at, size_t 
     }
     const __m512i bytes = chunk.Bytes;
     TChunkMasks& masks = chunk.Masks;
-    masks.LineFeed = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n'));
-    masks.Return = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\r'));
-    masks.Space = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' '));
-    masks.Hash = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('#'));
-    masks.Semicolon = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(';'));
-    masks.Slash = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('/'));
+    masks.LineFeed = _mm512_cmpeq_epi8_mask(bytes, wanted.LineFeed);
+    masks.Return = _mm512_cmpeq_epi8_mask(bytes, wanted.Return);
+    masks.Space = _mm512_cmpeq_epi8_mask(bytes, wanted.Space);
+    masks.Hash = _mm512_cmpeq_epi8_mask(bytes, wanted.Hash);
+    masks.Semicolon = _mm512_cmpeq_epi8_mask(bytes, wanted.Semicolon);
+    masks.Slash = _mm512_cmpeq_epi8_mask(bytes, wanted.Slash);
     TMask left = _mm512_cmpeq_epi8_mask(bytes, _mm512_setzero_si512()) |
-                 _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(26)) | ~valid;
+                 _mm512_cmpeq_epi8_mask(bytes, wanted.EndOfInput) | ~valid;
     masks.Left = left;
-    // The table entry of a byte's low seven bits has its top bit where the byte above 127 is a lead byte.
-    masks.Lead = tables.Any ? _mm512_test_epi8_mask(_mm512_permutex2var_epi8(leadLow, bytes, leadHigh), bytes) : 0;
-    TakeOutSecondBytes(masks, second);
+    if constexpr (kLeadBytes) {
+        // The table entry of a byte's low seven bits has its top bit where the byte above 127 is a lead byte.
+        masks.Lead = tables.Any ? _mm512_test_epi8_mask(_mm512_permutex2var_epi8(leadLow, bytes, leadHigh), bytes) : 0;
+        TakeOutSecondBytes(masks, second);
+    } else {
+        masks.Lead = 0;
+        masks.SecondHash = 0;
+        masks.SecondOut = 0;
+    }
     return chunk;
 }
 
@@ -107,28 +137,25 @@ constexpr TSlotIndexes MakeSlotIndexes()
 
 constexpr TSlotIndexes kSlotIndexes = MakeSlotIndexes();
 
-}  // namespace
-
 // A chunk inside a line is written with one byte-compress of its kept bytes. Any other chunk
 // without a byte left to the caller is written without a branch per line: every input
 // byte gets four output slots (the byte; for an LF, CR LF and for a line that is not empty CR
 // LF again), and one byte-compress per sixteen input bytes keeps the slots that are used. Each
 // input byte carries in a code which of its slots are used, spread to the slots with the same
 // permutation as the bytes.
-ZAMENA_AVX512_KERNEL TBlockRewrite RewriteChunksAvx512(const char* begin, const char* end, char* out, size_t room,
-                                                       TLineCarry& lineCarry, const TLeadByteTables& tables)
+template <bool kLeadBytes>
+ZAMENA_AVX512_KERNEL TBlockRewrite RewriteChunks(const char* begin, const char* end, char* out, size_t room,
+                                                 TLineCarry& lineCarry, const TLeadByteTables& tables, TCarry carry)
 {
     const size_t size = static_cast<size_t>(end - begin);
     TBlockRewrite done{0, 0};
     size_t written = 0;
-    TCarry carry;
-    if (!BlockCarryOf(lineCarry, carry))
-        return done;
+    const TByteRows wanted = MakeByteRows();
     const __m512i leadLow = _mm512_loadu_si512(tables.High);
     const __m512i leadHigh = _mm512_loadu_si512(tables.High + 64);
-    TChunk chunk = ChunkAt(begin, 0, size, tables, leadLow, leadHigh, carry.SecondByte);
-    const __m512i semicolons = _mm512_set1_epi8(';');
-    const __m512i carriageReturns = _mm512_set1_epi8('\r');
+    TChunk chunk = ChunkAt<kLeadBytes>(begin, 0, size, tables, wanted, leadLow, leadHigh, carry.SecondByte);
+    const __m512i semicolons = wanted.Semicolon;
+    const __m512i carriageReturns = wanted.Return;
     const __m512i lineEndBytes = _mm512_set1_epi16(static_cast<short>('\n' | '\r' << 8));
     const __m512i slotBits = _mm512_set1_epi32(0x08040201);
     __m512i byteSlots[4];
@@ -142,7 +169,8 @@ ZAMENA_AVX512_KERNEL TBlockRewrite RewriteChunksAvx512(const char* begin, const 
     for (size_t at = 0;; at += kChunk) {
         if (room - written < kRoomPerChunk)
             break;
-        const TChunk next = ChunkAt(begin, at + kChunk, size, tables, leadLow, leadHigh, carry.SecondByte);
+        const TChunk next =
+            ChunkAt<kLeadBytes>(begin, at + kChunk, size, tables, wanted, leadLow, leadHigh, carry.SecondByte);
         const TMask lineFeed = chunk.Masks.LineFeed;
         const __m512i text = _mm512_mask_mov_epi8(chunk.Bytes, chunk.Masks.Hash, semicolons);
         if (InsideLine(RareBytes(chunk.Masks), RareBytes(next.Masks))) {
@@ -183,6 +211,19 @@ ZAMENA_AVX512_KERNEL TBlockRewrite RewriteChunksAvx512(const char* begin, const 
     if (done.Read > 0)
         lineCarry = LineCarryOf(settled, settledSecond);
     return done;
+}
+
+}  // namespace
+
+ZAMENA_AVX512_KERNEL TBlockRewrite RewriteChunksAvx512(const char* begin, const char* end, char* out, size_t room,
+                                                       TLineCarry& lineCarry, const TLeadByteTables& tables)
+{
+    TCarry carry;
+    if (!BlockCarryOf(lineCarry, carry))
+        return {0, 0};
+    if (LeadBytesMatter(tables, carry))
+        return RewriteChunks<true>(begin, end, out, room, lineCarry, tables, carry);
+    return RewriteChunks<false>(begin, end, out, room, lineCarry, tables, carry);
 }
 
 #endif
