@@ -118,11 +118,21 @@ inline bool BlockCarryOf(const TLineCarry& line, TCarry& carry)
     return true;
 }
 
-// Whether the chunks must look for lead bytes: where the set has some, or a character was begun
-// before them. Without, a kernel takes a loop that leaves the lookup out.
-inline bool LeadBytesMatter(const TLeadByteTables& tables, const TCarry& carry)
+// A kernel's chunk loop from the chunks' carry, with the lead-byte lookup or without it.
+using TChunkLoopFrom = TBlockRewrite (*)(const char* begin, const char* end, char* out, size_t room,
+                                         TLineCarry& lineCarry, const TLeadByteTables& tables, TCarry carry);
+
+// Starts a kernel's chunks where the line carry allows (else they take nothing): with the lookup
+// where the set has lead bytes or a character was begun before, else without it.
+inline TBlockRewrite StartChunks(TChunkLoopFrom withLeadBytes, TChunkLoopFrom withoutLeadBytes, const char* begin,
+                                 const char* end, char* out, size_t room, TLineCarry& lineCarry,
+                                 const TLeadByteTables& tables)
 {
-    return tables.Any || carry.SecondByte;
+    TCarry carry;
+    if (!BlockCarryOf(lineCarry, carry))
+        return {0, 0};
+    const TChunkLoopFrom loop = tables.Any || carry.SecondByte ? withLeadBytes : withoutLeadBytes;
+    return loop(begin, end, out, room, lineCarry, tables, carry);
 }
 
 // The line carry after a chunk whose bytes are all settled (the next chunk's first five bytes

@@ -304,12 +304,7 @@ ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunks(const char* begin, const char* en
 ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunksAvx2(const char* begin, const char* end, char* out, size_t room,
                                                    TLineCarry& lineCarry, const TLeadByteTables& tables)
 {
-    TCarry carry;
-    if (!BlockCarryOf(lineCarry, carry))
-        return {0, 0};
-    if (LeadBytesMatter(tables, carry))
-        return RewriteChunks<true>(begin, end, out, room, lineCarry, tables, carry);
-    return RewriteChunks<false>(begin, end, out, room, lineCarry, tables, carry);
+    return StartChunks(RewriteChunks<true>, RewriteChunks<false>, begin, end, out, room, lineCarry, tables);
 }
 
 #endif
