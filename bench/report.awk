@@ -63,7 +63,7 @@ function target(label, a, b, low, high, note, missed,    wall, processor) {
         processor, verdict(processor, low, high, missed), note
 }
 
-# Contender name as a less contender less_name in each round where both ran.
+# Makes contender name: contender a less contender less_name, in each round where both ran.
 function difference(name, a, less_name,    r, f) {
     for (r = 1; r <= rounds; r++)
         if ((a, r) in time && (less_name, r) in time) {

@@ -3,7 +3,8 @@
 // The rewriting rules as logic on the bit masks of 64-byte chunks, for the block kernels: each
 // kernel turns its chunks into masks with its own instructions, and this works out from them
 // which bytes stay, where lines end and which lines are empty, with what carries from one chunk
-// to the next. Only the x86 builds with a block kernel include it; it writes nothing.
+// to the next, and starts a kernel's chunk loop from the line carry. Only the x86 builds with a
+// block kernel include it; it writes no output of its own.
 //
 // The rules per line, as masks: a space is kept where its place in its run is a multiple of four,
 // except the first of a run right after a "#"; a "#" becomes ";"; a ";" or "#" is dropped where

@@ -1,8 +1,9 @@
 // The file services on every platform: the code each refusal of a name gets, "others may read,
 // nobody else may write" under every name of a file, an output emptied and its blocks gathered
-// until close, and a device written straight through. What only one platform has is tested in
-// system_file_posix_test.cpp and system_file_win32_test.cpp; links and the system's own codes
-// come from the platform's test helpers.
+// until close, a device written straight through, and the file under the cache written at the
+// offsets the cache gives. What only one platform has is tested in system_file_posix_test.cpp and
+// system_file_win32_test.cpp; links and the system's own codes come from the platform's test
+// helpers.
 
 #include "platform/files/error_codes.h"
 #include "platform/files/system_calls.h"
