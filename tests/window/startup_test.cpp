@@ -1,8 +1,8 @@
 // Failures that stop the start: a stored layout that the reader refuses (what it refuses is
 // tests/layout's table), one naming a handler the form does not publish, or one lacking a
 // component the form binds, fails the form's creation and leaves no window behind; the last-resort report says what
-// failed where, on standard error and in the "Application Error" box; and the program started without a usable display
-// ends with exit code 1 and a message instead of an abort.
+// failed where, on standard error and in the "Application Error" box; the program started without a usable display
+// ends with exit code 1 and a message instead of an abort; and started without a runtime folder it leaves none.
 
 #include "window_test_support.h"
 
@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -207,24 +209,41 @@ private slots:
     {
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("wayland");
+        QTest::addColumn<QString>("message");
 
-        QTest::newRow("X11 with no DISPLAY") << "xcb" << QString();
+        const QString notOpened = QStringLiteral("zamena: cannot start: the window system could not be opened");
+        const QString noSession = QStringLiteral("zamena: cannot start: needs a graphical session: no X11 or Wayland display");
+        QTest::newRow("X11 with no DISPLAY") << "xcb" << QString() << QString() << notOpened;
         QTest::newRow("X11 display nobody serves") << "xcb"
-                                                   << ":7731";
-        QTest::newRow("a platform Qt does not have") << "nosuchplatform" << QString();
+                                                   << ":7731" << QString() << notOpened;
+        QTest::newRow("a platform Qt does not have") << "nosuchplatform" << QString() << QString() << notOpened;
+        // The program's own choice: a display counts only where it answers.
+        QTest::newRow("no display at all") << QString() << QString() << QString() << noSession;
+        QTest::newRow("an X display nobody serves") << QString() << ":7731" << QString() << noSession;
+        QTest::newRow("a Wayland display nobody serves") << QString() << QString() << "/nonexistent/wayland-9" << noSession;
+        QTest::newRow("neither answers") << QString() << ":7731"
+                                         << "zamena-test-no-such-wayland" << noSession;
     }
 
     void withoutDisplay()
     {
         QFETCH(QString, platform);
         QFETCH(QString, display);
+        QFETCH(QString, wayland);
+        QFETCH(QString, message);
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", platform);
+        environment.remove("QT_QPA_PLATFORM");
         environment.remove("WAYLAND_DISPLAY");
+        environment.remove("WAYLAND_SOCKET");
         environment.remove("DISPLAY");
+        if (!platform.isEmpty())
+            environment.insert("QT_QPA_PLATFORM", platform);
         if (!display.isEmpty())
             environment.insert("DISPLAY", display);
+        if (!wayland.isEmpty())
+            environment.insert("WAYLAND_DISPLAY", wayland);
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(ZAMENA_PROGRAM, {});
@@ -233,7 +252,46 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);  // no abort, no core dump
         QCOMPARE(program.exitCode(), 1);
         const QByteArray errors = program.readAllStandardError();
-        QVERIFY2(errors.contains("zamena: cannot start: the window system could not be opened"), errors.constData());
+        QVERIFY2(errors.contains(message.toUtf8()), errors.constData());
+    }
+
+    // Started without a runtime folder (su -, a chroot, some launchers) Qt would make
+    // /tmp/runtime-USER in the temp folder and leave it; the program's own private one goes
+    // when it ends, by a signal too. Without any display the program ends before making one.
+    void noRuntimeFolderLeft_data()
+    {
+        QTest::addColumn<QString>("platform");
+
+        QTest::newRow("ended by a signal") << "offscreen";
+        QTest::newRow("no display") << QString();
+    }
+
+    void noRuntimeFolderLeft()
+    {
+        QFETCH(QString, platform);
+
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"XDG_RUNTIME_DIR", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET"})
+            environment.remove(name);
+        environment.insert("TMPDIR", temp.path());
+        if (!platform.isEmpty())
+            environment.insert("QT_QPA_PLATFORM", platform);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(ZAMENA_PROGRAM, {});
+        QVERIFY(program.waitForStarted());
+        if (!platform.isEmpty()) {
+            // Offscreen says that it cannot give the window its size hints once it shows it.
+            QByteArray errors;
+            QTRY_VERIFY_WITH_TIMEOUT((errors += program.readAllStandardError()).contains("propagateSizeHints"), 30000);
+            program.terminate();
+        }
+        QVERIFY(program.waitForFinished(30000));
+
+        const QStringList left = QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include "platform/text/lead_bytes.h"
 #include "session_bus.h"
+#include "session_files.h"
+#include "window_system.h"
 
 #include <QEvent>
 
@@ -25,6 +27,7 @@ void OpeningMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     std::fprintf(stderr, "%s: cannot start: the window system could not be opened (no display?)\n",
                  gProgramName.constData());
     std::fflush(stderr);
+    RemovePrivateRuntimeFolder();
     std::_Exit(1);
 }
 
@@ -33,6 +36,8 @@ void OpeningMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 std::unique_ptr<TQtApplication> TQtApplication::Open(int& argc, char** argv, std::function<void()> failureHandler)
 {
     gProgramName = argc > 0 ? QByteArray(argv[0]).split('/').last() : QByteArray("program");
+    OpenChosenWindowSystem(gProgramName.constData());
+    KeepSessionFoldersClean();
     KeepToExistingSessionBus();
     gPreviousMessageHandler = qInstallMessageHandler(OpeningMessageHandler);
     std::unique_ptr<TQtApplication> application(new TQtApplication(argc, argv, std::move(failureHandler)));

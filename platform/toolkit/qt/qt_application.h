@@ -3,7 +3,9 @@
 // Qt's application object as the toolkit runs it. Every event passes through notify, which
 // hands whatever a receiver throws to the failure handler it was opened with instead of letting it unwind
 // through Qt; a locale change reported by Qt takes the locale from the environment again and
-// re-reads the lead bytes. Opening it without a window system is a clean exit, not an abort.
+// re-reads the lead bytes. Opening it chooses the window system first (window_system.h) and keeps
+// the session folders clean (session_files.h); without a window system it is a clean exit, not
+// an abort.
 
 #include <QApplication>
 

@@ -1,0 +1,29 @@
+#pragma once
+
+// The window system Qt opens, chosen once before the application object is made. A platform
+// the user names in QT_QPA_PLATFORM is taken as given. Otherwise, in a Wayland session where an
+// X display can also be reached (XWayland), the program shows itself through X11: there the
+// window opens at its designed place, the desktop draws its title bar and a box comes up over
+// its window on every compositor, which native Wayland leaves to each compositor. Where only a
+// Wayland display can be reached the program runs natively on Wayland. A display counts when
+// its socket takes a connection, not when a variable merely names it. Nothing else of Qt's
+// start is decided here.
+
+#include <string>
+
+struct TWindowSystemChoice {
+    // The platforms Qt is to try, in turn ("xcb", "xcb;wayland", "wayland", or what the user
+    // gave), empty when none.
+    std::string Platform;
+    // Why the program cannot start, empty when it can: no display at all, or a Wayland display
+    // without Qt's plugin for it.
+    std::string Refusal;
+};
+
+// Reads the environment and the displays it names; changes nothing.
+TWindowSystemChoice ChooseWindowSystem();
+
+// Makes the choice Qt's: sets QT_QPA_PLATFORM unless the user set it. When the choice is a
+// refusal, says so on standard error, prefixed with programName, and ends the process with
+// exit code 1, before Qt prints anything of its own.
+void OpenChosenWindowSystem(const char* programName);
