@@ -20,8 +20,10 @@ run_packages=(
     cmake g++ make
     qt6-base-dev
     nlohmann-json3-dev
-    # run: Qt's own translations, the font the window is drawn in
+    # run: Qt's own translations, the font the window is drawn in, Qt's Wayland platform (a
+    # Wayland session without an X display)
     qt6-translations-l10n
+    qt6-wayland
     fonts-dejavu-core
 )
 
@@ -45,6 +47,9 @@ test_packages=(
     qt6-gtk-platformtheme qt6-xdgdesktopportal-platformtheme
     dconf-service xdg-desktop-portal-gtk dbus-x11
     stress
+    # Wayland sessions without a screen: compositors (wlroots', GNOME's, weston) with XWayland,
+    # their screenshots, typed keys
+    sway xwayland mutter weston grim wtype
     # the house style; fuzzing; the benchmark (/usr/bin/time)
     clang-format
     clang-14 libclang-rt-14-dev

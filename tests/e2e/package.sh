@@ -12,7 +12,7 @@ e2e_begin package 180 "$1" "$2" "$3"
 CPACK_CONFIG=$4
 
 readonly SIZES=(16 22 24 32 48 64 128 256)
-readonly NEEDED=(libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-dejavu-core)
+readonly NEEDED=(libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins qt6-wayland fonts-dejavu-core)
 
 cpack -G DEB --config "$CPACK_CONFIG" -B "$E2E_WORK/package" >"$E2E_WORK/cpack.log" 2>&1 \
     || { tail -n 20 "$E2E_WORK/cpack.log" >&2; e2e_fail "cpack could not build the package"; }
