@@ -8,11 +8,14 @@
   screen_reader.py press PID NAME SECONDS
       Presses the program's push button named NAME through its accessible action, as a
       screen reader or a switch device would, without touching keyboard or mouse.
+  screen_reader.py fill PID TEXT SECONDS
+      Puts TEXT into the name field of the program's open dialog (the editable text inside a
+      dialog), as a screen reader's user would, waiting up to SECONDS for the dialog.
   screen_reader.py announced PID NAME SECONDS
       Prints "listening" once it listens, then waits up to SECONDS for the program to announce
       that a label's name changed to NAME; exits 0 if it did, 1 if not.
 
-Apart from press, it only reads: it never acts on the program.
+Apart from press and fill, it only reads: it never acts on the program.
 """
 
 import sys
@@ -43,16 +46,46 @@ def find_node(node, role, name):
     return None
 
 
+def wait_for_node(pid, seconds, pick, what):
+    """The first node that pick accepts, looked for until SECONDS have passed."""
+    deadline = time.monotonic() + seconds
+    while True:
+        found = pick(find_program(pid, seconds))
+        if found is not None:
+            return found
+        if time.monotonic() > deadline:
+            sys.exit(f"no {what}")
+        time.sleep(0.2)
+
+
 def press(pid, name, seconds):
-    button = find_node(find_program(pid, seconds), "push button", name)
-    if button is None:
-        sys.exit(f"no push button named {name}")
+    button = wait_for_node(pid, seconds, lambda program: find_node(program, "push button", name),
+                           f"push button named {name}")
     action = button.queryAction()
     for index in range(action.nActions):
         if action.getName(index).lower() == "press":
             action.doAction(index)
             return
     sys.exit(f"the push button {name} has no press action")
+
+
+def find_dialog_field(node, in_dialog=False):
+    in_dialog = in_dialog or node.getRoleName() in ("dialog", "file chooser")
+    if in_dialog and node.getRoleName() == "text" and node.getState().contains(pyatspi.STATE_EDITABLE):
+        return node
+    for child in node:
+        found = find_dialog_field(child, in_dialog) if child is not None else None
+        if found is not None:
+            return found
+    return None
+
+
+def fill(pid, text, seconds):
+    field = wait_for_node(pid, seconds, find_dialog_field, "editable field in a dialog")
+    field.queryEditableText().setTextContents(text)
+    said = field.queryText().getText(0, -1)
+    if said != text:
+        sys.exit(f"the dialog's field holds {said!r}, not {text!r}")
 
 
 def relations(node):
@@ -108,6 +141,8 @@ def main():
         print_tree(find_program(pid, float(sys.argv[3])))
     elif command == "press":
         press(pid, sys.argv[3], float(sys.argv[4]))
+    elif command == "fill":
+        fill(pid, sys.argv[3], float(sys.argv[4]))
     elif command == "announced":
         find_program(pid, float(sys.argv[4]))
         sys.exit(0 if wait_for_announcement(pid, sys.argv[3], float(sys.argv[4])) else 1)

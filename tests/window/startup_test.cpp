@@ -12,8 +12,8 @@
 #include "platform/toolkit/startup_failure.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -213,7 +213,8 @@ private slots:
         QTest::addColumn<QString>("message");
 
         const QString notOpened = QStringLiteral("zamena: cannot start: the window system could not be opened");
-        const QString noSession = QStringLiteral("zamena: cannot start: needs a graphical session: no X11 or Wayland display");
+        const QString noSession =
+            QStringLiteral("zamena: cannot start: needs a graphical session: no X11 or Wayland display");
         QTest::newRow("X11 with no DISPLAY") << "xcb" << QString() << QString() << notOpened;
         QTest::newRow("X11 display nobody serves") << "xcb"
                                                    << ":7731" << QString() << notOpened;
@@ -221,7 +222,8 @@ private slots:
         // The program's own choice: a display counts only where it answers.
         QTest::newRow("no display at all") << QString() << QString() << QString() << noSession;
         QTest::newRow("an X display nobody serves") << QString() << ":7731" << QString() << noSession;
-        QTest::newRow("a Wayland display nobody serves") << QString() << QString() << "/nonexistent/wayland-9" << noSession;
+        QTest::newRow("a Wayland display nobody serves")
+            << QString() << QString() << "/nonexistent/wayland-9" << noSession;
         QTest::newRow("neither answers") << QString() << ":7731"
                                          << "zamena-test-no-such-wayland" << noSession;
     }

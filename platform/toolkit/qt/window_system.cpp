@@ -117,8 +117,12 @@ bool WaylandDisplayReachable()
 
 bool PluginHasKey(const QString& file, const QString& key)
 {
-    const QJsonArray keys =
-        QPluginLoader(file).metaData().value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Keys")).toArray();
+    const QJsonArray keys = QPluginLoader(file)
+                                .metaData()
+                                .value(QStringLiteral("MetaData"))
+                                .toObject()
+                                .value(QStringLiteral("Keys"))
+                                .toArray();
     for (const QJsonValue& candidate : keys) {
         if (candidate.toString().compare(key, Qt::CaseInsensitive) == 0)
             return true;
@@ -134,7 +138,8 @@ bool PlatformPluginInstalled(const QString& key)
     const QString ownFolder = QString::fromLocal8Bit(Variable("QT_QPA_PLATFORM_PLUGIN_PATH"));
     if (!ownFolder.isEmpty())
         folders << ownFolder;
-    const QStringList pluginFolders = QString::fromLocal8Bit(Variable("QT_PLUGIN_PATH")).split(u':', Qt::SkipEmptyParts);
+    const QStringList pluginFolders =
+        QString::fromLocal8Bit(Variable("QT_PLUGIN_PATH")).split(u':', Qt::SkipEmptyParts);
     for (const QString& folder : pluginFolders)
         folders << folder + QStringLiteral("/platforms");
     folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
