@@ -9,6 +9,7 @@
 #include "app/unit1.h"
 #include "conversion/conversion_state.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,6 +92,65 @@ private slots:
         QCOMPARE(ChosenFileName, expected);
         QCOMPARE(Form1->Label1->Caption(), expected);
         QCOMPARE(Form1->OpenDialog1->FileName, expected);
+    }
+
+    // A path typed key by key into the name field, in a folder of many files, then Enter: the
+    // name field's completer lists the folder's matching files as the path is typed, and the
+    // first Enter must open the file all the same, every time.
+    void typedPathOpensWithEnter_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen");
+
+        QTest::newRow("a whole path") << "{many}/c3.txt"
+                                      << "{many}/c3.txt";
+        QTest::newRow("a name alone") << "c3.txt"
+                                      << "{many}/c3.txt";
+        QTest::newRow("a whole path that other names begin with") << "{many}/c1"
+                                                                  << "{many}/c1";
+        QTest::newRow("a whole path of a missing file") << "{many}/d.txt"
+                                                        << "{many}/d.txt";
+    }
+
+    void typedPathOpensWithEnter()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+
+        const QString many = folder_.filePath("many");
+        QVERIFY(QDir().mkpath(many));
+        for (int number = 1; number <= 30; ++number) {
+            QFile file(QStringLiteral("%1/c%2.txt").arg(many).arg(number));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QFile(many + "/c1").open(QIODevice::WriteOnly);
+        QWidget* window = TopLevelNamed("Form1");
+        QVERIFY(ShowActive(*window));
+        typed.replace("{many}", many);
+        chosen.replace("{many}", many);
+
+        constexpr int kTries = 5;
+        for (int attempt = 1; attempt <= kTries; ++attempt) {
+            // The dialog opens in the folder of many files, its name field holding the last choice.
+            Form1->OpenDialog1->FileName = QFile::encodeName(many + "/c2.txt").toStdString();
+            bool openedByEnter = false;
+            TModalDriver driver([&](QWidget& dialog) {
+                auto* fileDialog = qobject_cast<QFileDialog*>(&dialog);
+                if (!fileDialog)
+                    return;
+                auto* nameField = fileDialog->findChild<QLineEdit*>("fileNameEdit");
+                nameField->selectAll();
+                QTest::keyClicks(nameField, typed, Qt::NoModifier, 5);
+                QTest::keyClick(nameField, Qt::Key_Return);
+                openedByEnter = !fileDialog->isVisible();
+                if (!openedByEnter)
+                    fileDialog->reject();
+            });
+            QTest::mouseClick(window->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+            QVERIFY(!driver.TimedOut());
+            QVERIFY2(openedByEnter, qPrintable(QStringLiteral("Enter was ignored in try %1").arg(attempt)));
+            QCOMPARE(ChosenFileName, QFile::encodeName(chosen).toStdString());
+        }
     }
 
 private:
