@@ -18,6 +18,7 @@
 Apart from press and fill, it only reads: it never acts on the program.
 """
 
+import os
 import sys
 import time
 
@@ -84,7 +85,9 @@ def fill(pid, text, seconds):
     field = wait_for_node(pid, seconds, find_dialog_field, "editable field in a dialog")
     field.queryEditableText().setTextContents(text)
     said = field.queryText().getText(0, -1)
-    if said != text:
+    # Qt's dialog selects a typed file of the folder it shows in its list, and the selection
+    # then shows as the file's name alone.
+    if said not in (text, os.path.basename(text)):
         sys.exit(f"the dialog's field holds {said!r}, not {text!r}")
 
 

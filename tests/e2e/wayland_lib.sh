@@ -50,18 +50,24 @@ EOF
         wl_as_user env "${session_env[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
             sway -c "$E2E_WORK/sway.conf" >"$E2E_WORK/compositor.log" 2>&1 &
         ;;
+    weston)  # its headless backend has no seat: no keyboard, no pointer
+        wl_as_user env "${session_env[@]}" weston --backend=headless-backend.so --width=1920 --height=1080 \
+            --socket=wayland-1 --idle-time=0 >"$E2E_WORK/compositor.log" 2>&1 &
+        ;;
     *) e2e_fail "unknown compositor $WL_COMPOSITOR" ;;
     esac
     E2E_XVFB_PID=$!
     e2e_poll "the compositor to start" wl_compositor_socket >/dev/null
     WL_SOCKET=$(wl_compositor_socket)
-    SWAYSOCK=$(echo "$E2E_WORK"/session-runtime/sway-ipc.*.sock)
-    export SWAYSOCK
-    # The X display the compositor offers its clients: asked of a client it starts.
-    local named="$E2E_WORK/session/x-display"
-    wl_as_user swaymsg -q exec "echo \$DISPLAY >$named" || e2e_fail "swaymsg could not reach sway"
-    e2e_poll "the compositor to name its X display" grep -qs ':' "$named"
-    WL_X_DISPLAY=$(head -n 1 "$named")
+    if [[ $WL_COMPOSITOR == sway ]]; then
+        SWAYSOCK=$(echo "$E2E_WORK"/session-runtime/sway-ipc.*.sock)
+        export SWAYSOCK
+        # The X display the compositor offers its clients: asked of a client it starts.
+        local named="$E2E_WORK/session/x-display"
+        wl_as_user swaymsg -q exec "echo \$DISPLAY >$named" || e2e_fail "swaymsg could not reach sway"
+        e2e_poll "the compositor to name its X display" grep -qs ':' "$named"
+        WL_X_DISPLAY=$(head -n 1 "$named")
+    fi
     wl_start_session_bus
 }
 
@@ -105,7 +111,9 @@ wl_start_program() {  # MODE(native|xwayland) [VARIABLE=VALUE...]
             "$E2E_PROGRAM"
     ) </dev/null >"$E2E_WORK/program.log" 2>&1 &
     E2E_PROGRAM_PID=$!
-    WL_MAIN=""
+    if [[ $WL_COMPOSITOR != sway ]]; then
+        return 0  # no list of windows to ask; the first press waits for the window
+    fi
     e2e_poll "the main window to come up" wl_window_shown "$E2E_MAIN_TITLE"
     local shell
     shell=$(wl_window "$E2E_MAIN_TITLE" | awk '{ print $5 }')

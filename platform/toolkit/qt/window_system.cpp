@@ -1,5 +1,7 @@
 #include "window_system.h"
 
+#include "wayland_probe.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -13,6 +15,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -97,22 +100,36 @@ bool XDisplayReachable()
     return ConnectsToTcpPort(host, 6000 + std::atoi(number.c_str()));
 }
 
-// As the Wayland client library finds its compositor: a socket handed over in WAYLAND_SOCKET,
-// or WAYLAND_DISPLAY (by default "wayland-0"), a path of its own or a name in the runtime folder.
-bool WaylandDisplayReachable()
+// As the Wayland client library finds its compositor: WAYLAND_DISPLAY (by default
+// "wayland-0"), a path of its own or a name in the runtime folder; empty when there is none.
+std::string WaylandSocketPath()
 {
-    if (!Variable("WAYLAND_SOCKET").empty())
-        return true;
     std::string name = Variable("WAYLAND_DISPLAY");
     if (name.empty())
         name = "wayland-0";
-    if (name.front() != '/') {
-        const std::string runtimeFolder = Variable("XDG_RUNTIME_DIR");
-        if (runtimeFolder.empty())
-            return false;
-        name = runtimeFolder + "/" + name;
-    }
-    return ConnectsToUnixSocket(name, false);
+    if (name.front() == '/')
+        return name;
+    const std::string runtimeFolder = Variable("XDG_RUNTIME_DIR");
+    return runtimeFolder.empty() ? std::string() : runtimeFolder + "/" + name;
+}
+
+// A socket handed over in WAYLAND_SOCKET counts as it is.
+bool WaylandDisplayReachable()
+{
+    return !Variable("WAYLAND_SOCKET").empty() || ConnectsToUnixSocket(WaylandSocketPath(), false);
+}
+
+// Qt's Wayland text input takes the keyboard's seat for granted and crashes in the first line
+// edit it draws on a compositor that offers no seat (a headless one, a kiosk). There input
+// methods are turned off, as typing is not possible anyway; an input method the user named
+// is left as it is.
+void KeepTextInputToSeat()
+{
+    if (!Variable("QT_IM_MODULE").empty() || !Variable("WAYLAND_SOCKET").empty())
+        return;
+    const auto globals = WaylandGlobals(WaylandSocketPath());
+    if (globals && std::find(globals->begin(), globals->end(), "wl_seat") == globals->end())
+        ::setenv("QT_IM_MODULE", "none", 1);
 }
 
 bool PluginHasKey(const QString& file, const QString& key)
@@ -183,4 +200,6 @@ void OpenChosenWindowSystem(const char* programName)
         std::_Exit(1);
     }
     ::setenv(kPlatformVariable, choice.Platform.c_str(), 1);
+    if (choice.Platform.rfind("wayland", 0) == 0)
+        KeepTextInputToSeat();
 }

@@ -6,8 +6,9 @@
 // window opens at its designed place, the desktop draws its title bar and a box comes up over
 // its window on every compositor, which native Wayland leaves to each compositor. Where only a
 // Wayland display can be reached the program runs natively on Wayland. A display counts when
-// its socket takes a connection, not when a variable merely names it. Nothing else of Qt's
-// start is decided here.
+// its socket takes a connection, not when a variable merely names it. On Wayland, input methods
+// are turned off where the compositor offers no seat, which Qt's text input cannot do without.
+// Nothing else of Qt's start is decided here.
 
 #include <string>
 
@@ -23,7 +24,8 @@ struct TWindowSystemChoice {
 // Reads the environment and the displays it names; changes nothing.
 TWindowSystemChoice ChooseWindowSystem();
 
-// Makes the choice Qt's: sets QT_QPA_PLATFORM unless the user set it. When the choice is a
+// Makes the choice Qt's: sets QT_QPA_PLATFORM unless the user set it (and QT_IM_MODULE, see
+// above). When the choice is a
 // refusal, says so on standard error, prefixed with programName, and ends the process with
 // exit code 1, before Qt prints anything of its own.
 void OpenChosenWindowSystem(const char* programName);
