@@ -47,16 +47,19 @@ xwayland enable
 # A stacking desktop, as GNOME's and Plasma's: windows keep the size they ask for.
 for_window [title=".*"] floating enable
 EOF
-        wl_as_user env "${session_env[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        "${WL_AS_USER[@]}" env "${session_env[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
             sway -c "$E2E_WORK/sway.conf" >"$E2E_WORK/compositor.log" 2>&1 &
         ;;
     weston)  # its headless backend has no seat: no keyboard, no pointer
-        wl_as_user env "${session_env[@]}" weston --backend=headless-backend.so --width=1920 --height=1080 \
+        "${WL_AS_USER[@]}" env "${session_env[@]}" weston --backend=headless-backend.so --width=1920 --height=1080 \
             --socket=wayland-1 --idle-time=0 >"$E2E_WORK/compositor.log" 2>&1 &
         ;;
     *) e2e_fail "unknown compositor $WL_COMPOSITOR" ;;
     esac
+    # Started straight, not through a function, so that this is the compositor's own id.
     E2E_XVFB_PID=$!
+    # What the compositor started (XWayland, weston's shell and keyboard) goes first.
+    e2e_at_end 'pkill -TERM -P "$E2E_XVFB_PID" 2>/dev/null || true'
     e2e_poll "the compositor to start" wl_compositor_socket >/dev/null
     WL_SOCKET=$(wl_compositor_socket)
     if [[ $WL_COMPOSITOR == sway ]]; then
@@ -83,7 +86,7 @@ wl_start_session_bus() {
     local session_env
     read -ra session_env <<<"$(wl_session_env)"
     rm -f "$E2E_WORK/bus"
-    wl_as_user env "${session_env[@]}" dbus-daemon --session --nofork --nopidfile --print-address=3 \
+    "${WL_AS_USER[@]}" env "${session_env[@]}" dbus-daemon --session --nofork --nopidfile --print-address=3 \
         3>"$E2E_WORK/bus" >"$E2E_WORK/bus.log" 2>&1 &
     E2E_BUS_PID=$!
     e2e_poll "the session bus to start" grep -q . "$E2E_WORK/bus"
