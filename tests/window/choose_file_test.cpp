@@ -110,6 +110,8 @@ private slots:
                                                                   << "{many}/c1";
         QTest::newRow("a whole path of a missing file") << "{many}/d.txt"
                                                         << "{many}/d.txt";
+        QTest::newRow("a whole path in another folder of many files") << "{others}/c3.txt"
+                                                                      << "{others}/c3.txt";
     }
 
     void typedPathOpensWithEnter()
@@ -118,16 +120,19 @@ private slots:
         QFETCH(QString, chosen);
 
         const QString many = folder_.filePath("many");
-        QVERIFY(QDir().mkpath(many));
-        for (int number = 1; number <= 30; ++number) {
-            QFile file(QStringLiteral("%1/c%2.txt").arg(many).arg(number));
-            QVERIFY(file.open(QIODevice::WriteOnly));
+        const QString others = folder_.filePath("others");
+        for (const QString& folder : {many, others}) {
+            QVERIFY(QDir().mkpath(folder));
+            for (int number = 1; number <= 30; ++number) {
+                QFile file(QStringLiteral("%1/c%2.txt").arg(folder).arg(number));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            }
         }
         QFile(many + "/c1").open(QIODevice::WriteOnly);
         QWidget* window = TopLevelNamed("Form1");
         QVERIFY(ShowActive(*window));
-        typed.replace("{many}", many);
-        chosen.replace("{many}", many);
+        typed.replace("{many}", many).replace("{others}", others);
+        chosen.replace("{many}", many).replace("{others}", others);
 
         constexpr int kTries = 5;
         for (int attempt = 1; attempt <= kTries; ++attempt) {
