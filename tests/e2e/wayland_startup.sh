@@ -3,7 +3,8 @@
 # installed without qt6-wayland; here the plugin folder is shown without it, in a mount name
 # space of the test's own): with no X display the program ends at once with exit code 1 and
 # names the missing package on standard error; with XWayland's display it comes up through X11
-# as ever. A Wayland display that nobody serves is no display at all, which is said as well.
+# as ever. Run as root (after su), whom the user's XWayland refuses, it comes up natively. A
+# Wayland display that nobody serves is no display at all, which is said as well.
 # Needs root for the name space; skipped without it. See wayland_lib.sh.
 source "$(dirname "$0")/e2e_lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
@@ -56,6 +57,19 @@ run_without_plugin xwayland
 e2e_poll "the main window to come up" wl_window_shown "$E2E_MAIN_TITLE"
 [[ $(wl_window "$E2E_MAIN_TITLE" | awk '{ print $5 }') == xwayland ]] || e2e_fail "the window is not an X11 one"
 wl_shot xwayland-without-plugin
+wl_as_user swaymsg -q "[title=\"^$E2E_MAIN_TITLE\$\"] kill" || e2e_fail "the close request could not be sent"
+wl_expect_exit 0
+
+# After su, the user's XWayland refuses root; the Wayland display is tried next.
+echo "XWayland refuses the user"
+(
+    cd "$E2E_FILES"
+    exec env -u QT_QPA_PLATFORM LC_ALL=C.UTF-8 HOME="$E2E_HOME" XDG_RUNTIME_DIR="$E2E_WORK/runtime" \
+        WAYLAND_DISPLAY="$WL_SOCKET" DISPLAY="$WL_X_DISPLAY" "$E2E_PROGRAM"
+) </dev/null >"$E2E_WORK/program.log" 2>&1 &
+E2E_PROGRAM_PID=$!
+e2e_poll "the main window to come up" wl_window_shown "$E2E_MAIN_TITLE"
+[[ $(wl_window "$E2E_MAIN_TITLE" | awk '{ print $5 }') == xdg_shell ]] || e2e_fail "the window is not a Wayland one"
 wl_as_user swaymsg -q "[title=\"^$E2E_MAIN_TITLE\$\"] kill" || e2e_fail "the close request could not be sent"
 wl_expect_exit 0
 
