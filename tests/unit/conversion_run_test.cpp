@@ -155,7 +155,7 @@ protected:
 };
 
 // Each rewrite kernel of the direct route; one the processor lacks is skipped.
-class ConversionOutputOnEachKernel : public testing::TestWithParam<std::tuple<TTestKernel, TConversionCase>> {
+class ConversionOutputOnEachKernel : public testing::TestWithParam<std::tuple<TRewriteKernel, TConversionCase>> {
 protected:
     TTempFolder folder;
 };
@@ -335,13 +335,13 @@ TEST_P(ConversionOutput, FromAPipe)
 INSTANTIATE_TEST_SUITE_P(Inputs, ConversionOutput, testing::ValuesIn(kConversionCases),
                          [](const auto& info) { return info.param.Name; });
 INSTANTIATE_TEST_SUITE_P(Inputs, ConversionOutputOnEachKernel,
-    testing::Combine(testing::ValuesIn(kTestKernels), testing::ValuesIn(kConversionCases)),
+    testing::Combine(testing::ValuesIn(TestedRewriteKernels()), testing::ValuesIn(kConversionCases)),
     [](const auto& info) {
         return std::string(std::get<1>(info.param).Name) + "_" + KernelTestName(std::get<0>(info.param));
     });
 // clang-format on
 
-class ConversionWithLeadBytes : public testing::TestWithParam<TTestKernel> {};
+class ConversionWithLeadBytes : public testing::TestWithParam<TRewriteKernel> {};
 
 TEST_P(ConversionWithLeadBytes, LeavesSecondBytesAlone)
 {
@@ -355,7 +355,7 @@ TEST_P(ConversionWithLeadBytes, LeavesSecondBytesAlone)
     EXPECT_EQ(ReadBytes(folder / "in+"), "\x81#;\r\n\r\n\x81  \r\n\r\n\x81;/\r\n\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, ConversionWithLeadBytes, testing::ValuesIn(kTestKernels),
+INSTANTIATE_TEST_SUITE_P(Kernels, ConversionWithLeadBytes, testing::ValuesIn(TestedRewriteKernels()),
                          [](const auto& info) { return KernelTestName(info.param); });
 
 // Many lines of every length across many blocks and gathered writes.
