@@ -3,17 +3,19 @@
 // dirtied, and takes its peak resident memory as the conversion's own. It reads no environment;
 // "--codeset NAME" sets the lead bytes of that character set ("GBK", say), as a user's locale
 // would set them for the program, and "--kernel NAME" forces the direct route's rewrite kernel
-// ("line-by-line", "avx2" or "avx512") where the program takes the fastest the processor has.
+// (a name of the kernel table: "avx512", "avx2", "line-by-line" ...) where the program takes the
+// fastest the processor has; "--kernels" lists those the processor has, fastest first.
 // The file "-" is standard input, converted into "+" in the current folder, as with no file chosen.
 // "--time" prints the conversion's own wall and processor seconds, without the process's start
 // and end: under Wine those cost seconds that are not the program's.
 //
 // usage: zamena_bench_convert [--codeset NAME] [--kernel NAME] [--time] FILE|-
 //        (writes FILE+ or +; exit 0, 1 after a failure, 3 when the processor lacks the kernel)
+//        zamena_bench_convert --kernels
 
 #include "conversion/conversion_run.h"
 #include "conversion/conversion_state.h"
-#include "conversion/rewrite_kernel.h"
+#include "conversion/rewrite_kernels.h"
 #include "platform/exceptions/exceptions.h"
 #include "platform/text/lead_bytes.h"
 #include "processor_seconds.h"
@@ -24,6 +26,13 @@
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string_view(argv[1]) == "--kernels") {
+        for (const TRewriteKernel& kernel : RewriteKernels()) {
+            if (kernel.Available())
+                std::printf("%s\n", kernel.Name);
+        }
+        return 0;
+    }
     int at = 1;
     bool timed = false;
     for (; at + 1 < argc; at += 2) {
@@ -39,27 +48,25 @@ int main(int argc, char** argv)
         if (option == "--codeset") {
             SetLeadBytes(LeadBytesForCodeset(value));
         } else if (option == "--kernel") {
-            bool known = false;
-            for (const TRewriteKernel kernel : kRewriteKernels) {
-                if (value != RewriteKernelName(kernel))
-                    continue;
-                known = true;
-                if (!ChooseRewriteKernel(kernel)) {
-                    std::fprintf(stderr, "%s: this processor lacks the kernel %s\n", argv[0], argv[at + 1]);
-                    return 3;
-                }
-            }
-            if (!known)
+            const TRewriteKernel* const kernel = FindRewriteKernel(value);
+            if (!kernel)
                 break;
+            if (!kernel->Available()) {
+                std::fprintf(stderr, "%s: this processor lacks the kernel %s\n", argv[0], kernel->Name);
+                return 3;
+            }
+            ChooseRewriteKernel(*kernel);
         } else {
             break;
         }
     }
     if (at != argc - 1) {
-        std::fprintf(
-            stderr,
-            "usage: %s [--codeset NAME] [--kernel line-by-line|avx2|avx512] [--time] FILE|- (writes FILE+ or +)\n",
-            argv[0]);
+        std::fprintf(stderr, "usage: %s [--codeset NAME] [--kernel NAME] [--time] FILE|- (writes FILE+ or +)\n",
+                     argv[0]);
+        std::fprintf(stderr, "       %s --kernels\nkernels of this build:", argv[0]);
+        for (const TRewriteKernel& kernel : RewriteKernels())
+            std::fprintf(stderr, " %s", kernel.Name);
+        std::fprintf(stderr, "\n");
         return 2;
     }
     const char* const file = argv[at];

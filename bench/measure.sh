@@ -233,14 +233,8 @@ window_convert() {  # NAME
 }
 
 # The conversion child forced to each rewrite kernel of the direct route: the line-by-line one
-# always, the block kernels where the processor has them (the child says so with exit code 3).
-block_kernels=""
-: >"$E2E_WORK/kernel-probe"
-for kernel in avx2 avx512; do
-    if "$bench/zamena_bench_convert" --kernel "$kernel" "$E2E_WORK/kernel-probe" 2>/dev/null; then
-        block_kernels+=" $kernel"
-    fi
-done
+# always, the block kernels of the table where the processor has them (the child lists them).
+block_kernels=$("$bench/zamena_bench_convert" --kernels | sed '/^line-by-line$/d' | tr '\n' ' ')
 
 dirty_upper_state=no
 grep -qw avx2 /proc/cpuinfo && dirty_upper_state=yes

@@ -3,8 +3,8 @@
 // The rewriting rules as logic on the bit masks of 64-byte chunks, for the block kernels: each
 // kernel turns its chunks into masks with its own instructions, and this works out from them
 // which bytes stay, where lines end and which lines are empty, with what carries from one chunk
-// to the next, and starts a kernel's chunk loop from the line carry. Only the x86 builds with a
-// block kernel include it; it writes no output of its own.
+// to the next, and the chunks' carry that a line carry stands for. Every architecture's chunk
+// loop includes it; it holds no instruction of any processor and writes no output of its own.
 //
 // The rules per line, as masks: a space is kept where its place in its run is a multiple of four,
 // except the first of a run right after a "#"; a "#" becomes ";"; a ";" or "#" is dropped where
@@ -14,11 +14,10 @@
 // is none of these: after a run of k lead bytes (counted from the last byte that is not one) the
 // next byte is a second byte exactly when k is odd, a lead byte in second place included.
 
-#include "rewrite_kernel.h"
+#include "kernel_contract.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <immintrin.h>
 
 namespace BlockRules {
 
@@ -36,15 +35,6 @@ struct TChunkMasks {
     TMask Lead;        // lead bytes, wherever they stand
     TMask SecondHash;  // the "#" that are second bytes, which the kernel must not make ";"
     TMask SecondOut;   // 1 where the byte after the chunk is a second byte
-};
-
-// Which bytes above 127 are lead bytes (no code page has one below), as the kernels look them up:
-// High[b - 128] is 0x80 for a lead byte b; bit h - 8 of NibbleRows[b % 16] is set for the lead
-// byte b of high nibble h.
-struct TLeadByteTables {
-    bool Any = false;
-    alignas(64) unsigned char High[128] = {};
-    alignas(16) unsigned char NibbleRows[16] = {};
 };
 
 // The second bytes of a chunk, taken out of the masks of the rule bytes. In each run of lead
@@ -117,23 +107,6 @@ inline bool BlockCarryOf(const TLineCarry& line, TCarry& carry)
     carry.SpacesBefore = line.SpaceRun % 4;
     carry.SecondByte = line.SecondByteNext ? 1 : 0;
     return true;
-}
-
-// A kernel's chunk loop from the chunks' carry, with the lead-byte lookup or without it.
-using TChunkLoopFrom = TBlockRewrite (*)(const char* begin, const char* end, char* out, size_t room,
-                                         TLineCarry& lineCarry, const TLeadByteTables& tables, TCarry carry);
-
-// Starts a kernel's chunks where the line carry allows (else they take nothing): with the lookup
-// where the set has lead bytes or a character was begun before, else without it.
-inline TBlockRewrite StartChunks(TChunkLoopFrom withLeadBytes, TChunkLoopFrom withoutLeadBytes, const char* begin,
-                                 const char* end, char* out, size_t room, TLineCarry& lineCarry,
-                                 const TLeadByteTables& tables)
-{
-    TCarry carry;
-    if (!BlockCarryOf(lineCarry, carry))
-        return {0, 0};
-    const TChunkLoopFrom loop = tables.Any || carry.SecondByte ? withLeadBytes : withoutLeadBytes;
-    return loop(begin, end, out, room, lineCarry, tables, carry);
 }
 
 // The line carry after a chunk whose bytes are all settled (the next chunk's first five bytes

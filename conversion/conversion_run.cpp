@@ -3,6 +3,7 @@
 #include "conversion_state.h"
 #include "platform/files/io_error.h"
 #include "rewrite_kernel.h"
+#include "rewrite_kernels.h"
 #include "rewrite_line.h"
 
 #include <cstddef>
@@ -58,7 +59,7 @@ bool ConvertLinesDirectly()
     TDirectPass pass(SourceText, TargetText);
     if (!pass.Direct())
         return false;
-    const TRewriteKernelFunction kernel = ChosenRewriteKernelFunction();
+    const TRewriteKernelFunction kernel = ChosenRewriteKernel().Rewrite;
     // The first line is open before a byte of it is read: an empty input still makes one line.
     TLineCarry carry;
     do {

@@ -1,94 +1,15 @@
 #include "rewrite_kernel.h"
 
+#include "block_kernel.h"
+#include "block_rules.h"
 #include "platform/text/byte_search.h"
 #include "platform/text/lead_bytes.h"
 #include "rewrite_line.h"
 
-#if ZAMENA_BLOCK_KERNEL
-#include "block_rules.h"
-#endif
-
 #include <cstring>
-#include <initializer_list>
 
-// Which rewrite kernel the direct route uses, and what all kernels share: the byte-by-byte
-// rewrite of a line that goes on from a carry, and the loop that hands over between it and the
-// chunks of a block kernel. The processor is asked once; a choice made by a test or the
-// benchmark's child stays until the next one. Nothing here reads the environment.
-
-namespace {
-
-TRewriteKernel FastestAvailable()
-{
-    for (const TRewriteKernel kernel : {TRewriteKernel::Avx512, TRewriteKernel::Avx2}) {
-        if (RewriteKernelAvailable(kernel))
-            return kernel;
-    }
-    return TRewriteKernel::LineByLine;
-}
-
-TRewriteKernel& Chosen()
-{
-    static TRewriteKernel chosen = FastestAvailable();
-    return chosen;
-}
-
-#if ZAMENA_BLOCK_KERNEL
-bool ProcessorHasAvx2Kernel()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-           __builtin_cpu_supports("popcnt");
-}
-
-bool ProcessorHasAvx512Kernel()
-{
-    // The checks of the C runtime also ask whether the system saves the wide registers.
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
-           __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-           __builtin_cpu_supports("popcnt");
-}
-#endif
-
-}  // namespace
-
-const char* RewriteKernelName(TRewriteKernel kernel)
-{
-    switch (kernel) {
-    case TRewriteKernel::Avx2:
-        return "avx2";
-    case TRewriteKernel::Avx512:
-        return "avx512";
-    case TRewriteKernel::LineByLine:
-        break;
-    }
-    return "line-by-line";
-}
-
-bool RewriteKernelAvailable(TRewriteKernel kernel)
-{
-    if (kernel == TRewriteKernel::LineByLine)
-        return true;
-#if ZAMENA_BLOCK_KERNEL
-    static const bool hasAvx2 = ProcessorHasAvx2Kernel();
-    static const bool hasAvx512 = ProcessorHasAvx512Kernel();
-    return kernel == TRewriteKernel::Avx2 ? hasAvx2 : hasAvx512;
-#else
-    return false;
-#endif
-}
-
-TRewriteKernel ChosenRewriteKernel() { return Chosen(); }
-
-bool ChooseRewriteKernel(TRewriteKernel kernel)
-{
-    if (!RewriteKernelAvailable(kernel))
-        return false;
-    Chosen() = kernel;
-    return true;
-}
+// What all kernels share: the byte-by-byte rewrite of a line that goes on from a carry, the
+// line-by-line kernel, and the loop that hands over between it and the chunks of a block kernel.
 
 namespace {
 
@@ -230,9 +151,6 @@ size_t ConvertOneLine(const char* line, const char* end, char* out, size_t room,
     return length + lineEnd;
 }
 
-#if ZAMENA_BLOCK_KERNEL
-TRewriteKernelFunction gTestKernel = nullptr;
-
 const BlockRules::TLeadByteTables& LeadByteTables()
 {
     static TLeadByteSet tablesOf;
@@ -251,32 +169,6 @@ const BlockRules::TLeadByteTables& LeadByteTables()
     }
     return tables;
 }
-
-// The chunks as far as they go; then byte by byte what they left (a line with a lone CR or a
-// NUL, the range's last bytes), up to a line end or, in a long line, some two chunks on to a
-// place the chunks can go on from; then the chunks again.
-TBlockRewrite RewriteWithChunks(TChunkLoop chunks, const char* begin, const char* end, char* out, size_t room,
-                                TLineCarry& carry)
-{
-    const BlockRules::TLeadByteTables& tables = LeadByteTables();
-    size_t read = 0;
-    size_t written = 0;
-    for (;;) {
-        const TBlockRewrite block = chunks(begin + read, end, out + written, room - written, carry, tables);
-        read += block.Read;
-        written += block.Written;
-        if (room - written < kKernelRoom)
-            break;  // the next pass goes on with room of its own
-        const TBlockRewrite bytes =
-            RewriteLineBytes(begin + read, end, out + written, room - written, carry, true, 2 * BlockRules::kChunk);
-        read += bytes.Read;
-        written += bytes.Written;
-        if (block.Read == 0 && bytes.Read == 0)
-            break;
-    }
-    return {read, written};
-}
-#endif
 
 }  // namespace
 
@@ -313,46 +205,30 @@ TBlockRewrite RewriteLinesByLine(const char* begin, const char* end, char* out, 
     return {read, written};
 }
 
-#if ZAMENA_BLOCK_KERNEL
-TBlockRewrite RewriteChunksAvx512(const char* begin, const char* end, char* out, size_t room, TLineCarry& carry,
-                                  const BlockRules::TLeadByteTables& tables);
-TBlockRewrite RewriteChunksAvx2(const char* begin, const char* end, char* out, size_t room, TLineCarry& carry,
-                                const BlockRules::TLeadByteTables& tables);
-
+// The chunks as far as they go; then byte by byte what they left (a line with a lone CR or a
+// NUL, the range's last bytes), up to a line end or, in a long line, some two chunks on to a
+// place the chunks can go on from; then the chunks again.
 TBlockRewrite RewriteLinesWithChunks(TChunkLoop chunks, const char* begin, const char* end, char* out, size_t room,
                                      TLineCarry& carry)
 {
-    return RewriteWithChunks(chunks, begin, end, out, room, carry);
-}
-
-void ChooseRewriteKernelFunctionForTests(TRewriteKernelFunction kernel) { gTestKernel = kernel; }
-
-TBlockRewrite RewriteLinesAvx512(const char* begin, const char* end, char* out, size_t room, TLineCarry& carry)
-{
-    return RewriteWithChunks(RewriteChunksAvx512, begin, end, out, room, carry);
-}
-
-TBlockRewrite RewriteLinesAvx2(const char* begin, const char* end, char* out, size_t room, TLineCarry& carry)
-{
-    return RewriteWithChunks(RewriteChunksAvx2, begin, end, out, room, carry);
-}
-#endif
-
-TRewriteKernelFunction ChosenRewriteKernelFunction()
-{
-#if ZAMENA_BLOCK_KERNEL
-    if (!(LeadBytes() << 128).any()) {
-        if (gTestKernel)
-            return gTestKernel;
-        switch (ChosenRewriteKernel()) {
-        case TRewriteKernel::Avx512:
-            return RewriteLinesAvx512;
-        case TRewriteKernel::Avx2:
-            return RewriteLinesAvx2;
-        case TRewriteKernel::LineByLine:
+    // No chunk loop knows a lead byte below 128, which no code page has.
+    if ((LeadBytes() << 128).any())
+        return RewriteLinesByLine(begin, end, out, room, carry);
+    const BlockRules::TLeadByteTables& tables = LeadByteTables();
+    size_t read = 0;
+    size_t written = 0;
+    for (;;) {
+        const TBlockRewrite block = chunks(begin + read, end, out + written, room - written, carry, tables);
+        read += block.Read;
+        written += block.Written;
+        if (room - written < kKernelRoom)
+            break;  // the next pass goes on with room of its own
+        const TBlockRewrite bytes =
+            RewriteLineBytes(begin + read, end, out + written, room - written, carry, true, 2 * BlockRules::kChunk);
+        read += bytes.Read;
+        written += bytes.Written;
+        if (block.Read == 0 && bytes.Read == 0)
             break;
-        }
     }
-#endif
-    return RewriteLinesByLine;
+    return {read, written};
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer) in build-fuzz
 # and runs one of them for a bounded time:
-#   scripts/fuzz.sh TARGET [SECONDS]   fuzz TARGET (line_reader, rewrite_line) for SECONDS (600)
+#   scripts/fuzz.sh TARGET [SECONDS]   fuzz TARGET (line_reader, rewrite_line, conversion) for
+#                                      SECONDS (600)
 #   scripts/fuzz.sh --list             name the targets
 #   scripts/fuzz.sh --build-only       build them and run nothing
 # A run starts from the seed inputs in tests/fuzz/corpus/TARGET and keeps what it learns in
@@ -19,7 +20,7 @@ case "${1:-}" in
         exit 0
         ;;
     "" | -h | --help)
-        sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+        sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
         exit 2
         ;;
 esac

@@ -3,8 +3,10 @@
 # end-to-end tests of the normal build, then the unit and window tests again built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a short while (each
 # one test), then the Windows build (the program, its installer and zip) and its unit, window
-# and end-to-end tests under Wine. Ends with the line
-# "N passed, N failed"; the last test is that every source file is in the house style.
+# and end-to-end tests under Wine; the last test is that every source file is in the house
+# style. Ends with the line "N passed, N failed, N skipped": a skipped test (one that says
+# what it lacks, by exit code 77 or GTEST_SKIP) is never counted as passed. A stage is a build
+# and its tests counted with run_tests, or one test counted with run_counted.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +15,7 @@ scripts/install-deps.sh || exit 1
 jobs=$(nproc)
 passed=0
 failed=0
+skipped=0
 
 # Runs the tests of a preset (CMakePresets.json), whose build folder is FOLDER, and adds their
 # counts to the totals.
@@ -20,18 +23,40 @@ run_tests() {  # PRESET FOLDER
     local preset=$1 folder=$2
     local log="$folder/ctest.log"
     ctest --preset "$preset" -j"$jobs" 2>&1 | tee "$log"
-    local summary
-    summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
-    if [ -z "$summary" ]; then
+    local counts
+    if ! counts=$(scripts/ctest-counts.sh "$log"); then
         echo "ctest in $folder gave no summary"
         failed=$((failed + 1))
         return
     fi
-    local failing total
-    failing=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$summary")
-    total=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$summary")
-    passed=$((passed + total - failing))
-    failed=$((failed + failing))
+    local pass fail skip
+    read -r pass fail skip <<<"$counts"
+    echo "$preset: $pass passed, $fail failed, $skip skipped"
+    passed=$((passed + pass))
+    failed=$((failed + fail))
+    skipped=$((skipped + skip))
+}
+
+# Runs one test that is not CTest's and counts it by COMMAND's exit code: 0 passed, 77 skipped
+# (the command says why), anything else failed.
+run_counted() {  # NAME COMMAND...
+    local name=$1
+    shift
+    "$@"
+    case $? in
+        0)
+            echo "$name: passed"
+            passed=$((passed + 1))
+            ;;
+        77)
+            echo "$name: skipped"
+            skipped=$((skipped + 1))
+            ;;
+        *)
+            echo "$name: FAILED"
+            failed=$((failed + 1))
+            ;;
+    esac
 }
 
 build() {  # PRESET
@@ -56,16 +81,15 @@ fi
 
 # A short run of each fuzz target from its seed inputs catches a regression of the line reader
 # or the rewriting; a long run is scripts/fuzz.sh TARGET SECONDS.
+fuzz_briefly() {  # TARGET
+    scripts/fuzz.sh "$1" 20 >"build-fuzz/$1.log" 2>&1 && return 0
+    tail -n 40 "build-fuzz/$1.log"
+    echo "(the whole log is build-fuzz/$1.log)"
+    return 1
+}
 if scripts/fuzz.sh --build-only; then
     for target in $(scripts/fuzz.sh --list); do
-        if scripts/fuzz.sh "$target" 20 >"build-fuzz/$target.log" 2>&1; then
-            echo "fuzz $target: passed"
-            passed=$((passed + 1))
-        else
-            tail -n 40 "build-fuzz/$target.log"
-            echo "fuzz $target: FAILED (log in build-fuzz/$target.log)"
-            failed=$((failed + 1))
-        fi
+        run_counted "fuzz $target" fuzz_briefly "$target"
     done
 else
     echo "the fuzz build failed"
@@ -102,16 +126,15 @@ else
 fi
 
 # The house style (.clang-format): one test, failed by every file it would still change.
-unformatted=$(git ls-files '*.cpp' '*.h' | while read -r file; do
-    clang-format --dry-run --Werror "$file" >/dev/null 2>&1 || echo "$file"; done)
-if [ -z "$unformatted" ]; then
-    echo "format: passed"
-    passed=$((passed + 1))
-else
+check_format() {
+    local unformatted
+    unformatted=$(git ls-files '*.cpp' '*.h' | while read -r file; do
+        clang-format --dry-run --Werror "$file" >/dev/null 2>&1 || echo "$file"; done)
+    [ -z "$unformatted" ] && return 0
     printf 'not in the house style (clang-format -i FILE):\n%s\n' "$unformatted"
-    echo "format: FAILED"
-    failed=$((failed + 1))
-fi
+    return 1
+}
+run_counted format check_format
 
-echo "$passed passed, $failed failed"
+echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

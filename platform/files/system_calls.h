@@ -4,8 +4,7 @@
 // implementation per platform: system_calls_posix.cpp and system_calls_win32.cpp. Each call does
 // one thing to one file and reports a Windows error code, 0 meaning success. They hold no rule
 // of their own about sharing, emptying, rewinding or when a failure is told: those are written
-// once in system_file.cpp. Only the file services include this header, and the test of the
-// file under their cache (tests/unit/system_file_test.cpp).
+// once in system_file.cpp. Nothing above the file services calls them.
 
 #include "cached_storage.h"
 #include "file_access.h"

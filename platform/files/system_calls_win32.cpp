@@ -173,8 +173,8 @@ int TNativeFile::ReadSome(char* buffer, int size, int& count)
 
 // At an explicit offset, as the gathered blocks always go at the end of what reached the file:
 // the file pointer is set there first. An OVERLAPPED with the offset would do it in one call, but
-// Wine then makes a round trip to its server for every write, to post a completion that no port
-// waits for; that took up to a third of the conversion's time.
+// has Wine post a completion through its server for every write, a round trip that no port
+// waits for.
 int TNativeFile::WriteAt(const char* bytes, int size, std::int64_t offset, int& done)
 {
     done = 0;

@@ -65,8 +65,21 @@ private:
     // Closing the main form ends the event loop and leaves the window as it is; true then.
     bool CloseForm(TForm& form);
 
-    // The window system's own application object, which only the implementation knows.
-    std::unique_ptr<TApplicationImpl> impl_;
+    // The toolkit's own parts of Run and Terminate (qt/application.cpp, win32/application.cpp).
+    // Shows the main form, in the window state already set from the start-up show request.
+    void ShowMainForm(TForm& mainForm, int showRequest);
+    // Takes and dispatches messages until QuitEventLoop; every failure that escapes a message's
+    // handling goes to HandleException, and the loop goes on.
+    void RunEventLoop();
+    // Has the running event loop end once the current handler has returned.
+    void QuitEventLoop();
+
+    // The window system's own application object, which only the implementation knows; the
+    // toolkit lets go of it once the forms are gone.
+    struct TImplDeleter {
+        void operator()(TApplicationImpl* impl) const;
+    };
+    std::unique_ptr<TApplicationImpl, TImplDeleter> impl_;
     std::string title_;
     bool running_ = false;
 };

@@ -44,9 +44,13 @@ public:
 
     TFormWindow& Window() const { return *window_; }
 
+    // Builds the window from the JSON text of a layout, which layoutName names in failures (see
+    // LoadLayout).
+    void LoadLayoutText(const std::string& layoutName, const std::string& jsonText);
+
 protected:
-    // Builds the window from the layout resource of that name. An unknown class, property or
-    // handler in it is an Exception.
+    // Builds the window from the layout resource of that name (form_layout.h). An unknown class,
+    // property or handler in it is an Exception.
     void LoadLayout(const std::string& resourceName);
 
     template <class TFormClass>
@@ -66,10 +70,17 @@ protected:
     }
 
 private:
+    // The toolkit's own part of Close (qt/form.cpp, win32/form.cpp).
+    void HideWindow();
+
     void AddHandler(const std::string& name, TNotifyEvent handler);
     [[noreturn]] void FailToBind(const std::string& name) const;
 
-    std::unique_ptr<TFormWindow> window_;
+    // The toolkit's window, let go of once the controls are gone.
+    struct TWindowDeleter {
+        void operator()(TFormWindow* window) const;
+    };
+    std::unique_ptr<TFormWindow, TWindowDeleter> window_;
     std::map<std::string, TNotifyEvent> handlers_;
     TCloseHook closeHook_;
     TWindowState windowState_ = wsNormal;

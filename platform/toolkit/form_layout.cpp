@@ -1,7 +1,7 @@
 #include "platform/toolkit/form_layout.h"
 
 #include "platform/toolkit/button.h"
-#include "platform/toolkit/form.h"
+#include "platform/toolkit/component.h"
 #include "platform/toolkit/label.h"
 #include "platform/toolkit/layout_parts.h"
 #include "platform/toolkit/open_dialog.h"
@@ -19,17 +19,17 @@ struct TTabStop {
 
 class TLayoutBuilder {
 public:
-    TLayoutBuilder(TForm& form, const std::string& layoutName) : form_(form), layoutName_(layoutName) {}
+    TLayoutBuilder(const TFormToBuild& form, const std::string& layoutName) : form_(form), layoutName_(layoutName) {}
 
     void Build(const TStoredLayout& layout)
     {
-        form_.SetName(layout.Name);
-        ApplyWindowLayout(form_, layout);
+        form_.Owner.SetName(layout.Name);
+        ApplyWindowLayout(form_.Form, layout);
         for (const TLayoutChild& child : layout.Children)
             BuildChild(child);
         ScaleControls(layout.TextHeight);
         ChainTabOrder();
-        FinishFormLayout(form_);
+        FinishFormLayout(form_.Form);
     }
 
 private:
@@ -38,14 +38,14 @@ private:
     {
         switch (child.Class) {
         case TLayoutClass::Label: {
-            auto* label = new TLabel(&form_);
+            auto* label = new TLabel(&form_.Owner);
             Place(*label, child);
             if (child.Caption)
                 label->SetCaption(LayoutText(*child.Caption));
             break;
         }
         case TLayoutClass::Button: {
-            auto* button = new TButton(&form_);
+            auto* button = new TButton(&form_.Owner);
             Place(*button, child);
             if (child.Caption)
                 button->SetCaption(LayoutText(*child.Caption));
@@ -56,7 +56,7 @@ private:
             break;
         }
         case TLayoutClass::OpenDialog:
-            (new TOpenDialog(&form_))->SetName(child.Name);
+            (new TOpenDialog(&form_.Owner))->SetName(child.Name);
             break;
         }
     }
@@ -64,23 +64,24 @@ private:
     void Place(TControl& control, const TLayoutChild& child)
     {
         control.SetName(child.Name);
-        PlaceControl(form_, control, child);
+        PlaceControl(form_.Form, control, child);
     }
 
     TNotifyEvent Handler(const std::string& handlerName, const std::string& where) const
     {
         const TNotifyEvent* handler = form_.FindHandler(handlerName);
         if (!handler)
-            FailLayout(layoutName_, where + " names " + handlerName + ", which " + form_.Name() + " does not publish");
+            FailLayout(layoutName_,
+                       where + " names " + handlerName + ", which " + form_.Owner.Name() + " does not publish");
         return *handler;
     }
 
     void ScaleControls(int designed)
     {
-        const int measured = MeasuredTextHeight(form_);
+        const int measured = MeasuredTextHeight(form_.Form);
         if (measured == designed || designed <= 0)
             return;
-        for (TComponent* component : form_.Components()) {
+        for (TComponent* component : form_.Owner.Components()) {
             auto* control = dynamic_cast<TControl*>(component);
             if (!control)
                 continue;
@@ -100,10 +101,10 @@ private:
         std::vector<TControl*> controls;
         for (const TTabStop& stop : tabStops_)
             controls.push_back(stop.Control);
-        SetFormTabOrder(form_, controls);
+        SetFormTabOrder(form_.Form, controls);
     }
 
-    TForm& form_;
+    const TFormToBuild& form_;
     const std::string layoutName_;
     std::vector<TTabStop> tabStops_;
 };
@@ -117,14 +118,7 @@ int ScaledByTextHeight(int value, int measured, int designed)
     return static_cast<int>(product >= 0 ? (product + half) / designed : (product - half) / designed);
 }
 
-// A form's own way to its layout lives here, with the builder, so that the form itself knows
-// nothing of reading layouts and the builder stands above the form it builds.
-void TForm::LoadLayout(const std::string& resourceName)
-{
-    BuildFormFromLayout(*this, resourceName, ReadLayoutResource(resourceName));
-}
-
-void BuildFormFromLayout(TForm& form, const std::string& layoutName, const std::string& jsonText)
+void BuildFormFromLayout(const TFormToBuild& form, const std::string& layoutName, const std::string& jsonText)
 {
     TLayoutBuilder(form, layoutName).Build(ReadStoredLayout(layoutName, jsonText));
 }

@@ -11,15 +11,15 @@
 
 #include "conversion/conversion_run.h"
 #include "conversion/conversion_state.h"
-#include "conversion/rewrite_kernel.h"
+#include "conversion/rewrite_kernels.h"
 #include "conversion/rewrite_line.h"
 #include "escaped_bytes.h"
 #include "platform/exceptions/exceptions.h"
 #include "platform/files/io_error.h"
 #include "platform/files/line_file.h"
 #include "platform/text/lead_bytes.h"
-#include "tests/support/avx512_emulated.h"
 #include "tests/support/literal_rules.h"
+#include "tests/support/tested_kernels.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -158,20 +158,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (direct != lineByLine)
             RoutesDiffer(input, lineByLine, kernelName, direct);
     };
-    // The direct route once with each rewrite kernel the processor has, and with the AVX-512 one
-    // with its VBMI and VBMI2 instructions emulated.
-    const TRewriteKernel fastest = ChosenRewriteKernel();
-    for (const TRewriteKernel kernel : kRewriteKernels) {
-        if (ChooseRewriteKernel(kernel))
-            checkDirect(RewriteKernelName(kernel));
+    // The direct route once with each rewrite kernel the processor has, the tests' emulated
+    // ones included.
+    const TRewriteKernel chosen = ChosenRewriteKernel();
+    for (const TRewriteKernel& kernel : TestedRewriteKernels()) {
+        if (!kernel.Available())
+            continue;
+        ChooseRewriteKernel(kernel);
+        checkDirect(kernel.Name);
     }
-#if ZAMENA_BLOCK_KERNEL
-    if (ProcessorRunsAvx512Emulated() && ChooseRewriteKernel(TRewriteKernel::LineByLine)) {
-        ChooseRewriteKernelFunctionForTests(RewriteLinesAvx512Emulated);
-        checkDirect("avx512-emulated");
-        ChooseRewriteKernelFunctionForTests(nullptr);
-    }
-#endif
-    ChooseRewriteKernel(fastest);
+    ChooseRewriteKernel(chosen);
     return 0;
 }

@@ -8,12 +8,12 @@
 // running out of memory.
 
 #include "conversion/conversion_state.h"
-#include "conversion/rewrite_kernel.h"
+#include "conversion/rewrite_kernels.h"
 #include "conversion/rewrite_line.h"
 #include "escaped_bytes.h"
 #include "platform/text/lead_bytes.h"
-#include "tests/support/avx512_emulated.h"
 #include "tests/support/literal_rules.h"
+#include "tests/support/tested_kernels.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,32 +48,21 @@ void CheckKernels(std::string_view line, const std::string& expected, size_t spl
 {
     if (line.find('\x1A') != std::string_view::npos)
         return;
-    struct TKernel {
-        const char* Name;
-        bool Available;
-        TRewriteKernelFunction Rewrite;
-    };
-    std::vector<TKernel> kernels = {{"line-by-line", true, RewriteLinesByLine}};
-#if ZAMENA_BLOCK_KERNEL
-    kernels.push_back({"avx2", RewriteKernelAvailable(TRewriteKernel::Avx2), RewriteLinesAvx2});
-    kernels.push_back({"avx512", RewriteKernelAvailable(TRewriteKernel::Avx512), RewriteLinesAvx512});
-    kernels.push_back({"avx512-emulated", ProcessorRunsAvx512Emulated(), RewriteLinesAvx512Emulated});
-#endif
     const std::string input = std::string(line) + "\n" + std::string(line) + "\n";
     const std::string lineOut = expected + "\r\n";
     split %= input.size() + 1;
-    for (const auto& [name, available, rewrite] : kernels) {
-        if (!available)
+    for (const TRewriteKernel& kernel : TestedRewriteKernels()) {
+        if (!kernel.Available())
             continue;
         std::vector<char> out(8 * input.size() + 1024);
         TLineCarry carry = LineStartCarry();
-        const TBlockRewrite first = rewrite(input.data(), input.data() + split, out.data(), out.size(), carry);
-        const TBlockRewrite second = rewrite(input.data() + split, input.data() + input.size(),
-                                             out.data() + first.Written, out.size() - first.Written, carry);
+        const TBlockRewrite first = kernel.Rewrite(input.data(), input.data() + split, out.data(), out.size(), carry);
+        const TBlockRewrite second = kernel.Rewrite(input.data() + split, input.data() + input.size(),
+                                                    out.data() + first.Written, out.size() - first.Written, carry);
         const std::string written(out.data(), first.Written + second.Written);
         if (first.Read != split || second.Read != input.size() - split || written != lineOut + lineOut) {
             std::fprintf(stderr, "kernel %s: line %s split at %zu\n  read %zu + %zu of %zu, wrote %s\n  expected %s\n",
-                         name, Escaped(line).c_str(), split, first.Read, second.Read, input.size(),
+                         kernel.Name, Escaped(line).c_str(), split, first.Read, second.Read, input.size(),
                          Escaped(written).c_str(), Escaped(lineOut + lineOut).c_str());
             std::abort();
         }

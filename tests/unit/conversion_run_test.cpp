@@ -30,6 +30,7 @@
 #include "test_support_posix.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -154,7 +155,7 @@ protected:
 };
 
 // Each rewrite kernel of the direct route; one the processor lacks is skipped.
-class ConversionOutputOnEachKernel : public testing::TestWithParam<std::tuple<TTestKernel, TConversionCase>> {
+class ConversionOutputOnEachKernel : public testing::TestWithParam<std::tuple<TRewriteKernel, TConversionCase>> {
 protected:
     TTempFolder folder;
 };
@@ -334,13 +335,13 @@ TEST_P(ConversionOutput, FromAPipe)
 INSTANTIATE_TEST_SUITE_P(Inputs, ConversionOutput, testing::ValuesIn(kConversionCases),
                          [](const auto& info) { return info.param.Name; });
 INSTANTIATE_TEST_SUITE_P(Inputs, ConversionOutputOnEachKernel,
-    testing::Combine(testing::ValuesIn(kTestKernels), testing::ValuesIn(kConversionCases)),
+    testing::Combine(testing::ValuesIn(TestedRewriteKernels()), testing::ValuesIn(kConversionCases)),
     [](const auto& info) {
         return std::string(std::get<1>(info.param).Name) + "_" + KernelTestName(std::get<0>(info.param));
     });
 // clang-format on
 
-class ConversionWithLeadBytes : public testing::TestWithParam<TTestKernel> {};
+class ConversionWithLeadBytes : public testing::TestWithParam<TRewriteKernel> {};
 
 TEST_P(ConversionWithLeadBytes, LeavesSecondBytesAlone)
 {
@@ -354,7 +355,7 @@ TEST_P(ConversionWithLeadBytes, LeavesSecondBytesAlone)
     EXPECT_EQ(ReadBytes(folder / "in+"), "\x81#;\r\n\r\n\x81  \r\n\r\n\x81;/\r\n\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, ConversionWithLeadBytes, testing::ValuesIn(kTestKernels),
+INSTANTIATE_TEST_SUITE_P(Kernels, ConversionWithLeadBytes, testing::ValuesIn(TestedRewriteKernels()),
                          [](const auto& info) { return KernelTestName(info.param); });
 
 // Many lines of every length across many blocks and gathered writes.
@@ -433,8 +434,9 @@ TEST_F(ConversionFailure, OutputLinkedToTheInputLeavesTheInputUnchanged)
 TEST_F(ConversionFailure, OutputOnAReadOnlyFileSystem)
 {
     TScratchMount mount("size=64k");
-    if (!mount.Mounted())
-        GTEST_SKIP() << "needs root to mount a tmpfs";
+    if (const std::string why = TScratchMount::Unavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_TRUE(mount.Mounted()) << "root could not mount a tmpfs";
     WriteBytes(mount / "in", "text\n");
     ASSERT_TRUE(mount.Remount("size=64k", true));
     EXPECT_EQ(RunConversion(mount / "in"), "File access denied");
@@ -477,8 +479,9 @@ TEST_F(ConversionFailure, ClosedStandardInput)
 TEST_F(ConversionFailure, RetryOfTheSameFileAfterAFullDiskSucceeds)
 {
     TScratchMount mount("size=128k");
-    if (!mount.Mounted())
-        GTEST_SKIP() << "needs root to mount a tmpfs";
+    if (const std::string why = TScratchMount::Unavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_TRUE(mount.Mounted()) << "root could not mount a tmpfs";
     std::string input;
     for (int index = 0; index < 3000; ++index)
         input += "# line " + std::to_string(index) + "  with  spaces\n";
@@ -647,8 +650,7 @@ TEST_F(ConversionFailure, OutputThatReachesAnInputBlockDeviceIsRefused)
     FILE* attach = popen(("losetup -f --show " + image + " 2>/dev/null").c_str(), "r");
     char device[64] = {};
     const bool attached = attach && fgets(device, sizeof device, attach) && pclose(attach) == 0;
-    if (!attached)
-        GTEST_SKIP() << "no loop device";
+    ASSERT_TRUE(attached) << "root could not attach a loop device";
     const std::string path = std::string(device, strcspn(device, "\n"));
     std::filesystem::create_symlink(path, folder / "in");
     std::filesystem::create_symlink(path, folder / "in+");
@@ -762,14 +764,79 @@ INSTANTIATE_TEST_SUITE_P(Links, PlantedOutputLink, testing::Values(
     [](const auto& info) { return info.param.Name; });
 // clang-format on
 
+// Files the user may not read or write: the run fails with "File access denied" and changes
+// nothing. Root may read and write every file, so as root the files are given to nobody and the
+// run is made as nobody, in a child.
+struct TNoAccessCase {
+    const char* Name;
+    mode_t FolderMode;
+    mode_t InputMode;
+    int OutputMode;  // -1: no output beforehand
+};
+
+void PrintTo(const TNoAccessCase& c, std::ostream* out) { *out << c.Name; }
+
+class ConversionWithoutAccess : public testing::TestWithParam<TNoAccessCase> {};
+
+TEST_P(ConversionWithoutAccess, IsAccessDeniedAndChangesNothing)
+{
+    const TNoAccessCase& c = GetParam();
+    TTempFolder folder;
+    const std::string input = folder / "in", output = folder / "in+";
+    WriteBytes(input, "#  text\n");
+    if (c.OutputMode >= 0)
+        WriteBytes(output, "old output\n");
+    const bool asNobody = geteuid() == 0;
+    for (const std::string& path : {folder.Path(), input, output}) {
+        if (asNobody && Exists(path)) {
+            ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+        }
+    }
+    ASSERT_EQ(chmod(input.c_str(), c.InputMode), 0);
+    if (c.OutputMode >= 0) {
+        ASSERT_EQ(chmod(output.c_str(), static_cast<mode_t>(c.OutputMode)), 0);
+    }
+    ASSERT_EQ(chmod(folder.Path().c_str(), c.FolderMode), 0);
+
+    const int status = RunInChild(folder.Path(), "", [&] {
+        if (asNobody && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            return 2;
+        const std::string failure = RunConversion(input);
+        if (failure == "File access denied")
+            return 0;
+        std::cerr << "the run said \"" << failure << "\"\n";
+        return 1;
+    });
+    EXPECT_EQ(status, 0);
+
+    chmod(folder.Path().c_str(), 0700);
+    chmod(input.c_str(), 0600);
+    EXPECT_EQ(ReadBytes(input), "#  text\n");
+    if (c.OutputMode >= 0) {
+        chmod(output.c_str(), 0600);
+        EXPECT_EQ(ReadBytes(output), "old output\n");
+    } else {
+        EXPECT_FALSE(Exists(output));
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Modes, ConversionWithoutAccess, testing::Values(
+    TNoAccessCase{"UnreadableInput", 0700, 0200, -1},
+    TNoAccessCase{"ReadOnlyOutput", 0700, 0600, 0400},
+    TNoAccessCase{"FolderNotWritable", 0500, 0400, -1}),
+    [](const auto& info) { return info.param.Name; });
+// clang-format on
+
 // Regression: on a file system that refuses locks (some network and FUSE ones), every file
 // failed with "I/O error 31". There is no lock to take there; the output still may not be the
 // input.
 TEST(ConversionWithoutLocks, ConvertsAndStillRefusesAnOutputThatIsTheInput)
 {
     TFaultyMount mount;
-    if (!mount.Mounted())
-        GTEST_SKIP() << "needs root and FUSE";
+    if (const std::string why = TFaultyMount::Unavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_TRUE(mount.Mounted()) << "root could not mount the failing file system (is /dev/fuse there?)";
     WriteBytes(mount.Backing("in"), "# a  b\n");
     EXPECT_EQ(RunConversion(mount / "in"), "");
     EXPECT_EQ(ReadBytes(mount / "in+"), ";a b\r\n\r\n");
@@ -794,8 +861,9 @@ class ConversionOnAFailingDisk : public testing::TestWithParam<TFailingDiskCase>
 TEST_P(ConversionOnAFailingDisk, LeavesWholeBlocksOfTheOutput)
 {
     TFaultyMount mount({GetParam().Fault});
-    if (!mount.Mounted())
-        GTEST_SKIP() << "needs root and FUSE";
+    if (const std::string why = TFaultyMount::Unavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_TRUE(mount.Mounted()) << "root could not mount the failing file system (is /dev/fuse there?)";
     TTempFolder folder;
     std::string input;
     for (int copy = 0; copy < GetParam().Copies; ++copy)
@@ -815,8 +883,9 @@ TEST_P(ConversionOnAFailingDisk, LeavesWholeBlocksOfTheOutput)
 TEST_P(ConversionOnAFailingDisk, LeavesTheSameBytesOnBothRoutes)
 {
     TFaultyMount mount({GetParam().Fault});
-    if (!mount.Mounted())
-        GTEST_SKIP() << "needs root and FUSE";
+    if (const std::string why = TFaultyMount::Unavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_TRUE(mount.Mounted()) << "root could not mount the failing file system (is /dev/fuse there?)";
     std::string input;
     for (int copy = 0; copy < GetParam().Copies; ++copy)
         input += ManyLines();
@@ -847,8 +916,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, ConversionOnAFailingDisk, testing::Values(
 TEST(ConversionOnAFailingDiskInALongLine, LeavesWholeBlocksOfTheLinesFirstPieces)
 {
     TFaultyMount mount({"read-fails-at=200000"});
-    if (!mount.Mounted())
-        GTEST_SKIP() << "needs root and FUSE";
+    if (const std::string why = TFaultyMount::Unavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_TRUE(mount.Mounted()) << "root could not mount the failing file system (is /dev/fuse there?)";
     TTempFolder folder;
     std::string line;
     while (line.size() < 300000)

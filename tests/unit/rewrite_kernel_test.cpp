@@ -4,13 +4,15 @@
 // lines ending at a chunk's end, CR LF split between chunks, runs longer than a chunk, lead bytes
 // (rule bytes as second bytes, runs of lead bytes across chunks), the lines it hands to the byte-
 // by-byte rewrite (a lone CR, a NUL), the output's room, and a line longer than the read-ahead
-// with each of its carries pending where the read-ahead is refilled.
+// with each of its carries pending where the read-ahead is refilled. Before them, the table the
+// program, the tests and the benchmark's child take the kernels from.
 
-#include "conversion/rewrite_kernel.h"
+#include "conversion/rewrite_kernels.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <tuple>
@@ -19,6 +21,39 @@
 using namespace std::string_literals;
 
 namespace {
+
+TEST(RewriteKernelTable, EndsWithTheLineByLineKernelAndFindsEachRowByName)
+{
+    const std::span<const TRewriteKernel> kernels = RewriteKernels();
+    ASSERT_FALSE(kernels.empty());
+    EXPECT_STREQ(kernels.back().Name, "line-by-line");
+    EXPECT_TRUE(kernels.back().Available());
+    for (const TRewriteKernel& kernel : kernels)
+        EXPECT_EQ(FindRewriteKernel(kernel.Name), &kernel) << kernel.Name;  // each name once
+    EXPECT_EQ(FindRewriteKernel("line"), nullptr);
+    EXPECT_EQ(FindRewriteKernel(""), nullptr);
+}
+
+TEST(RewriteKernelTable, TheDirectRouteTakesTheFastestKernelTheProcessorHas)
+{
+    const std::span<const TRewriteKernel> kernels = RewriteKernels();
+    const auto fastest =
+        std::find_if(kernels.begin(), kernels.end(), [](const TRewriteKernel& kernel) { return kernel.Available(); });
+    ASSERT_NE(fastest, kernels.end());
+    EXPECT_STREQ(ChosenRewriteKernel().Name, fastest->Name);
+}
+
+bool ProcessorLacksIt() { return false; }
+
+TBlockRewrite RewriteNothing(const char*, const char*, char*, size_t, TLineCarry&) { return {0, 0}; }
+
+TEST(RewriteKernelTable, ChoosesNoKernelTheProcessorLacks)
+{
+    const TRewriteKernel before = ChosenRewriteKernel();
+    ChooseRewriteKernel({"lacking", ProcessorLacksIt, RewriteNothing});
+    EXPECT_STREQ(ChosenRewriteKernel().Name, before.Name);
+    ChooseRewriteKernel(before);
+}
 
 struct TMotifCase {
     const char* Name;
@@ -55,7 +90,7 @@ std::string MotifAtEveryPlace(const std::string& motif, const std::string& lineE
     return text;
 }
 
-class RewriteKernelOnMotifs : public testing::TestWithParam<std::tuple<TTestKernel, TMotifCase>> {
+class RewriteKernelOnMotifs : public testing::TestWithParam<std::tuple<TRewriteKernel, TMotifCase>> {
 protected:
     TTempFolder folder;
 };
@@ -120,6 +155,9 @@ const TMotifCase kMotifCases[] = {
     {"RealChineseText", "\xD6\xD0\xCE\xC4 = \xB2\xE2\xCA\xD4  # \xD7\xA2\xCA\xCD;/usr/lib", kChineseLeadBytes},
     {"RealJapaneseText", "\x93\xFA\x96\x7B\x8C\xEA = \x83\x65\x83\x58\x83\x67  # /opt;/x", kJapaneseLeadBytes},
     {"LeadByteBeforeLoneCarriageReturn", "\x81\r ;/ x", kChineseLeadBytes},
+    // No code page has a lead byte below 128, which the block kernels do not look up; a rule
+    // byte that is a lead byte breaks the rewriting's own promise, so the case has neither.
+    {"LeadByteBelow128", "x#  b x;/ xx#/ \x81#  c ## x", {'x', 0x81}},
     // Bytes the block kernels leave to the byte-by-byte step: a lone CR, which joins the bytes
     // around it, and a NUL, which cuts the line.
     {"LoneCarriageReturn", "#  a\rb ;/"},
@@ -127,13 +165,13 @@ const TMotifCase kMotifCases[] = {
     {"Nul", "#  a\0b ;/"s},
 };
 INSTANTIATE_TEST_SUITE_P(Kernels, RewriteKernelOnMotifs,
-    testing::Combine(testing::ValuesIn(kTestKernels), testing::ValuesIn(kMotifCases)),
+    testing::Combine(testing::ValuesIn(TestedRewriteKernels()), testing::ValuesIn(kMotifCases)),
     [](const auto& info) {
         return std::string(std::get<1>(info.param).Name) + "_" + KernelTestName(std::get<0>(info.param));
     });
 // clang-format on
 
-class RewriteKernelOnRandomFiles : public testing::TestWithParam<TTestKernel> {};
+class RewriteKernelOnRandomFiles : public testing::TestWithParam<TRewriteKernel> {};
 
 // Many random lines across read-aheads and the output's room: the room runs short at every place
 // of a line, and the lines with lead bytes, a lone CR or a NUL come between the plain ones.
@@ -163,13 +201,13 @@ TEST_P(RewriteKernelOnRandomFiles, WritesWhatTheRulesGive)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, RewriteKernelOnRandomFiles, testing::ValuesIn(kTestKernels),
+INSTANTIATE_TEST_SUITE_P(Kernels, RewriteKernelOnRandomFiles, testing::ValuesIn(TestedRewriteKernels()),
                          [](const auto& info) { return KernelTestName(info.param); });
 
 // The read-ahead of a named file: its end is where a line that goes on must carry its state.
 constexpr size_t kReadAhead = 64 * 1024;
 
-class RewriteKernelAcrossRefills : public testing::TestWithParam<std::tuple<TTestKernel, TMotifCase>> {
+class RewriteKernelAcrossRefills : public testing::TestWithParam<std::tuple<TRewriteKernel, TMotifCase>> {
 protected:
     TTempFolder folder;
 };
@@ -214,13 +252,13 @@ const TMotifCase kRefillCases[] = {
     {"LeadByteThenLoneCarriageReturn", "\x81\r ;/", kChineseLeadBytes},
 };
 INSTANTIATE_TEST_SUITE_P(Kernels, RewriteKernelAcrossRefills,
-    testing::Combine(testing::ValuesIn(kTestKernels), testing::ValuesIn(kRefillCases)),
+    testing::Combine(testing::ValuesIn(TestedRewriteKernels()), testing::ValuesIn(kRefillCases)),
     [](const auto& info) {
         return std::string(std::get<1>(info.param).Name) + "_" + KernelTestName(std::get<0>(info.param));
     });
 // clang-format on
 
-class RewriteKernelOnLongLines : public testing::TestWithParam<TTestKernel> {};
+class RewriteKernelOnLongLines : public testing::TestWithParam<TRewriteKernel> {};
 
 // Random lines of up to a few read-aheads, with lead bytes and the rare bytes among them: the
 // refills and the output's room fall anywhere in them.
@@ -248,7 +286,7 @@ TEST_P(RewriteKernelOnLongLines, WritesWhatTheRulesGive)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, RewriteKernelOnLongLines, testing::ValuesIn(kTestKernels),
+INSTANTIATE_TEST_SUITE_P(Kernels, RewriteKernelOnLongLines, testing::ValuesIn(TestedRewriteKernels()),
                          [](const auto& info) { return KernelTestName(info.param); });
 
 }  // namespace

@@ -132,7 +132,7 @@ std::vector<TRewriteCase> LinesTheReaderHandsOver()
 
 // The same lines in a named file, through each rewrite kernel of the direct route: the line at
 // every place of a 64-byte chunk, behind lines that push it on by one byte each.
-class RewriteLineCasesOnEachKernel : public testing::TestWithParam<std::tuple<TTestKernel, TRewriteCase>> {};
+class RewriteLineCasesOnEachKernel : public testing::TestWithParam<std::tuple<TRewriteKernel, TRewriteCase>> {};
 
 TEST_P(RewriteLineCasesOnEachKernel, GiveTheRewrittenLinesInAFile)
 {
@@ -156,7 +156,7 @@ TEST_P(RewriteLineCasesOnEachKernel, GiveTheRewrittenLinesInAFile)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Lines, RewriteLineCasesOnEachKernel,
-    testing::Combine(testing::ValuesIn(kTestKernels), testing::ValuesIn(LinesTheReaderHandsOver())),
+    testing::Combine(testing::ValuesIn(TestedRewriteKernels()), testing::ValuesIn(LinesTheReaderHandsOver())),
     [](const auto& info) {
         return std::string(std::get<1>(info.param).Name) + "_" + KernelTestName(std::get<0>(info.param));
     });

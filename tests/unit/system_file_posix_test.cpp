@@ -73,8 +73,9 @@ TEST(OpenWithoutWaiting, FifoWithAWriterIsReadToItsEnd)
 TEST(OpenOnAReadOnlyFileSystem, IsAccessDenied)
 {
     TScratchMount mount("size=64k");
-    if (!mount.Mounted())
-        GTEST_SKIP() << "needs root to mount a tmpfs";
+    if (const std::string why = TScratchMount::Unavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_TRUE(mount.Mounted()) << "root could not mount a tmpfs";
     WriteBytes(mount / "file", "x");
     ASSERT_TRUE(mount.Remount("size=64k", true));
     THandle handle = nullptr;
@@ -191,8 +192,9 @@ class WritingToAFullDisk : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!mount.Mounted())
-            GTEST_SKIP() << "needs root to mount a tmpfs";
+        if (const std::string why = TScratchMount::Unavailable(); !why.empty())
+            GTEST_SKIP() << why;
+        ASSERT_TRUE(mount.Mounted()) << "root could not mount a tmpfs";
         ASSERT_EQ(OpenSystemFile(mount / "out", TFileAccess::Write, handle), 0);
     }
     // Hands over blocks until one is refused; returns how many were taken.

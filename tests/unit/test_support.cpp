@@ -3,9 +3,9 @@
 #include "conversion/conversion_run.h"
 #include "conversion/conversion_state.h"
 #include "platform/exceptions/exceptions.h"
-#include "tests/support/avx512_emulated.h"
 #include "tests/support/literal_rules.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -76,64 +76,32 @@ std::string ConvertedUndisturbed(const TTempFolder& folder, const std::string& i
     return ReadBytes(folder / "reference+");
 }
 
-namespace {
-
-bool ChooseTestKernel(TTestKernel kernel)
+TRewriteKernelGuard::TRewriteKernelGuard(const TRewriteKernel& kernel)
+    : kernel_(kernel), before_(ChosenRewriteKernel()), available_(kernel.Available())
 {
-    switch (kernel) {
-    case TTestKernel::Avx512Emulated:
-#if ZAMENA_BLOCK_KERNEL
-        if (!ProcessorRunsAvx512Emulated() || !ChooseRewriteKernel(TRewriteKernel::LineByLine))
-            return false;
-        ChooseRewriteKernelFunctionForTests(RewriteLinesAvx512Emulated);
-        return true;
-#else
-        return false;
-#endif
-    case TTestKernel::Avx2:
-        return ChooseRewriteKernel(TRewriteKernel::Avx2);
-    case TTestKernel::Avx512:
-        return ChooseRewriteKernel(TRewriteKernel::Avx512);
-    case TTestKernel::LineByLine:
-        break;
-    }
-    return ChooseRewriteKernel(TRewriteKernel::LineByLine);
+    ChooseRewriteKernel(kernel);
 }
 
-}  // namespace
-
-TRewriteKernelGuard::TRewriteKernelGuard(TTestKernel kernel)
-    : kernel_(kernel), before_(ChosenRewriteKernel()), available_(ChooseTestKernel(kernel))
-{
-}
-
-TRewriteKernelGuard::~TRewriteKernelGuard()
-{
-#if ZAMENA_BLOCK_KERNEL
-    ChooseRewriteKernelFunctionForTests(nullptr);
-#endif
-    ChooseRewriteKernel(before_);
-}
+TRewriteKernelGuard::~TRewriteKernelGuard() { ChooseRewriteKernel(before_); }
 
 std::string TRewriteKernelGuard::SkipReason() const
 {
-    return "the rewrite kernel " + KernelTestName(kernel_) +
-           (ZAMENA_BLOCK_KERNEL ? " needs what this processor lacks" : " is not built for this platform");
+    return std::string("the rewrite kernel ") + kernel_.Name + " needs what this processor lacks";
 }
 
-std::string KernelTestName(TTestKernel kernel)
+std::string KernelTestName(const TRewriteKernel& kernel)
 {
-    switch (kernel) {
-    case TTestKernel::Avx2:
-        return "Avx2";
-    case TTestKernel::Avx512:
-        return "Avx512";
-    case TTestKernel::Avx512Emulated:
-        return "Avx512Emulated";
-    case TTestKernel::LineByLine:
-        break;
+    std::string name;
+    bool wordStart = true;
+    for (const char* letter = kernel.Name; *letter; ++letter) {
+        if (*letter == '-') {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(*letter))) : *letter;
+        wordStart = false;
     }
-    return "LineByLine";
+    return name;
 }
 
-void PrintTo(TTestKernel kernel, std::ostream* out) { *out << KernelTestName(kernel); }
+void PrintTo(const TRewriteKernel& kernel, std::ostream* out) { *out << kernel.Name; }

@@ -6,9 +6,10 @@
 // shared test helpers; the helpers that only one platform has are in test_support_posix.h and
 // test_support_win32.h.
 
-#include "conversion/rewrite_kernel.h"
+#include "conversion/rewrite_kernels.h"
 #include "tests/support/literal_rules.h"
 #include "tests/support/test_helpers.h"
+#include "tests/support/tested_kernels.h"
 
 #include <cstddef>
 #include <ostream>
@@ -47,20 +48,12 @@ extern const int kNameTooLongCode;
 // How many files (descriptors, handles) the process holds open now.
 size_t OpenHandleCount();
 
-// The kernels the tests run: the program's, and its AVX-512 kernel built with the VBMI and
-// VBMI2 instructions emulated (tests/support/avx512_emulated.h), which checks that kernel's logic
-// where the processor lacks them.
-enum class TTestKernel { LineByLine, Avx2, Avx512, Avx512Emulated };
-
-inline constexpr TTestKernel kTestKernels[] = {TTestKernel::LineByLine, TTestKernel::Avx2, TTestKernel::Avx512,
-                                               TTestKernel::Avx512Emulated};
-
 // Makes kernel the direct route's rewrite kernel for the life of the object, where the processor
-// has it, and the fastest one again afterwards. Available() says whether it was chosen; a test
+// has it, and the one before again afterwards. Available() says whether it was chosen; a test
 // skips otherwise, with SkipReason() as the reason.
 class TRewriteKernelGuard {
 public:
-    explicit TRewriteKernelGuard(TTestKernel kernel);
+    explicit TRewriteKernelGuard(const TRewriteKernel& kernel);
     ~TRewriteKernelGuard();
     TRewriteKernelGuard(const TRewriteKernelGuard&) = delete;
     TRewriteKernelGuard& operator=(const TRewriteKernelGuard&) = delete;
@@ -69,13 +62,13 @@ public:
     std::string SkipReason() const;
 
 private:
-    TTestKernel kernel_;
+    TRewriteKernel kernel_;
     TRewriteKernel before_;
     bool available_;
 };
 
-// The kernel's name as a part of a test's name.
-std::string KernelTestName(TTestKernel kernel);
+// The kernel's name as a part of a test's name: "line-by-line" as "LineByLine".
+std::string KernelTestName(const TRewriteKernel& kernel);
 
 // The kernel's name in the print of a test's parameters.
-void PrintTo(TTestKernel kernel, std::ostream* out);
+void PrintTo(const TRewriteKernel& kernel, std::ostream* out);

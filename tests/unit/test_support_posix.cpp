@@ -41,6 +41,8 @@ size_t OpenHandleCount()
     return count;
 }
 
+std::string TScratchMount::Unavailable() { return geteuid() == 0 ? "" : "needs root to mount a tmpfs"; }
+
 TScratchMount::TScratchMount(const std::string& options)
 {
     mounted_ = geteuid() == 0 && mount("zamena-test", folder_.Path().c_str(), "tmpfs", 0, options.c_str()) == 0;
@@ -56,6 +58,15 @@ bool TScratchMount::Remount(const std::string& options, bool readOnly)
 {
     const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
     return mount("zamena-test", folder_.Path().c_str(), "tmpfs", flags, options.c_str()) == 0;
+}
+
+std::string TFaultyMount::Unavailable()
+{
+#ifdef ZAMENA_FAULTFS
+    return geteuid() == 0 ? "" : "needs root to mount the failing file system";
+#else
+    return "built without FUSE (libfuse3-dev), so without the failing file system";
+#endif
 }
 
 TFaultyMount::TFaultyMount(const std::vector<std::string>& options)

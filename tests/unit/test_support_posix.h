@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
-// A tmpfs mounted on a temporary folder, unmounted when the object goes. Mounting needs root;
-// Mounted() says whether it worked, so a test can skip where it did not.
+// A tmpfs mounted on a temporary folder, unmounted when the object goes. Mounting needs root:
+// a test skips with Unavailable() where that is not empty, and otherwise asserts Mounted(), so
+// that a run as root skips none of these tests.
 class TScratchMount {
 public:
+    static std::string Unavailable();
+
     explicit TScratchMount(const std::string& options);
     ~TScratchMount();
     TScratchMount(const TScratchMount&) = delete;
@@ -30,9 +33,12 @@ private:
 
 // The failing file system of the tests (tests/faultfs) mounted over a fresh backing folder, with
 // its options ("read-fails-at=N", "write-fails-at=N"), unmounted when the object goes. It has no
-// locks. Mounting needs root and FUSE; Mounted() says whether it worked.
+// locks. Mounting needs root and a build with FUSE: a test skips with Unavailable() where that
+// is not empty, and otherwise asserts Mounted().
 class TFaultyMount {
 public:
+    static std::string Unavailable();
+
     explicit TFaultyMount(const std::vector<std::string>& options = {});
     ~TFaultyMount();
     TFaultyMount(const TFaultyMount&) = delete;

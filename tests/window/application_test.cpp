@@ -6,7 +6,7 @@
 
 #include "app/unit1.h"
 #include "platform/text/lead_bytes.h"
-#include "platform/toolkit/qt/application_title.h"
+#include "platform/toolkit/application_title.h"
 #include "tests/support/toolkit_test_settings.h"
 
 #include <QTimer>

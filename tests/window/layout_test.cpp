@@ -7,7 +7,6 @@
 #include "app/unit1.h"
 #include "conversion/conversion_state.h"
 #include "platform/toolkit/application.h"
-#include "platform/toolkit/form_layout.h"
 #include "platform/toolkit/qt/form_window.h"
 
 #include <QApplication>
@@ -189,7 +188,7 @@ private slots:
     void tabOrderOfTheLayout()
     {
         TForm probe(Application);
-        BuildFormFromLayout(probe, "probe", R"({"Name": "Probe", "Left": 10, "Top": 10, "Width": 300, "Height": 100,
+        probe.LoadLayoutText("probe", R"({"Name": "Probe", "Left": 10, "Top": 10, "Width": 300, "Height": 100,
             "Children": [
                 {"Name": "Second", "Class": "TButton", "Left": 8, "Top": 8, "Width": 75, "Height": 25, "TabOrder": 1},
                 {"Name": "First", "Class": "TButton", "Left": 96, "Top": 8, "Width": 75, "Height": 25, "TabOrder": 0}]})");

@@ -8,7 +8,6 @@
 
 #include "platform/exceptions/exceptions.h"
 #include "platform/toolkit/button.h"
-#include "platform/toolkit/form_layout.h"
 #include "platform/toolkit/startup_failure.h"
 
 #include <QApplication>
@@ -38,7 +37,7 @@ public:
         if (gProbeEdited.isEmpty())
             LoadLayout(gProbeLayout);
         else
-            BuildFormFromLayout(*this, gProbeLayout, QJsonDocument(gProbeEdited).toJson().toStdString());
+            LoadLayoutText(gProbeLayout, QJsonDocument(gProbeEdited).toJson().toStdString());
         BindComponent(Button1, "Button1");
     }
 

@@ -9,7 +9,6 @@
 #include "platform/exceptions/exceptions.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/button.h"
-#include "platform/toolkit/form_layout.h"
 #include "platform/toolkit/win32/control_impl.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +41,7 @@ public:
         if (gLayoutText.empty())
             LoadLayout(gResourceName);
         else
-            BuildFormFromLayout(*this, gResourceName, gLayoutText);
+            LoadLayoutText(gResourceName, gLayoutText);
         BindComponent(Button1, "Button1");
     }
 

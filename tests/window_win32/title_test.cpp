@@ -3,7 +3,7 @@
 // the running test program itself gets, read back from the application window.
 
 #include "platform/toolkit/application.h"
-#include "platform/toolkit/win32/application_title.h"
+#include "platform/toolkit/application_title.h"
 #include "platform/toolkit/win32/application_window.h"
 
 #include <gtest/gtest.h>

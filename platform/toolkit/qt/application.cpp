@@ -1,14 +1,12 @@
 #include "platform/toolkit/application.h"
 
 #include "accessibility.h"
-#include "application_title.h"
 #include "failure_box.h"
 #include "form_window.h"
 #include "platform/exceptions/exceptions.h"
 #include "platform/text/lead_bytes.h"
-#include "platform/toolkit/caught_failure.h"
+#include "platform/toolkit/application_title.h"
 #include "platform/toolkit/failure_text.h"
-#include "platform/toolkit/show_request.h"
 #include "qt_application.h"
 #include "text_conversion.h"
 
@@ -20,8 +18,6 @@
 #include <QTranslator>
 
 #include <clocale>
-
-TApplication* Application = nullptr;
 
 struct TApplicationImpl {
     std::unique_ptr<TQtApplication> QtApplication;
@@ -80,29 +76,14 @@ TApplication::TApplication(int& argc, char** argv)
     Application = this;
 }
 
-TApplication::~TApplication()
-{
-    DestroyComponents();
-    Application = nullptr;
-}
+void TApplication::TImplDeleter::operator()(TApplicationImpl* impl) const { delete impl; }
 
-void TApplication::Run()
-{
-    TForm* mainForm = MainForm();
-    if (!mainForm)
-        return;
-    mainForm->SetWindowState(RequestedWindowState(StartupShowRequest(), mainForm->WindowState()));
-    mainForm->Show();
-    running_ = true;
-    QApplication::exec();
-    running_ = false;
-}
+void TApplication::ShowMainForm(TForm& mainForm, int) { mainForm.Show(); }
 
-void TApplication::Terminate()
-{
-    if (running_)
-        QCoreApplication::exit(0);
-}
+// A failure that escapes a handler reaches HandleException through TQtApplication.
+void TApplication::RunEventLoop() { QApplication::exec(); }
+
+void TApplication::QuitEventLoop() { QCoreApplication::exit(0); }
 
 void TApplication::ShowException(const Exception& failure)
 {
@@ -120,9 +101,4 @@ void TApplication::ShowException(const Exception& failure)
         activeWindow->activateWindow();
     if (focusWidget)
         focusWidget->setFocus();
-}
-
-void TApplication::HandleException()
-{
-    PassCaughtFailure([this](const Exception& failure) { ShowException(failure); });
 }

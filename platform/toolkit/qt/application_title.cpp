@@ -1,12 +1,18 @@
-#include "application_title.h"
+#include "platform/toolkit/application_title.h"
 
 #include "text_conversion.h"
 
-std::string ApplicationTitle(const std::string& programPath)
+// Qt reads the program's text as UTF-8 (text_conversion.h): a character is its first byte and
+// the continuation bytes after it, and it is lowered by Qt's Unicode case mapping.
+
+const char kPathSeparator = '/';
+
+const char* NextCharacter(const char* at)
 {
-    const std::string path = programPath.substr(0, 255);
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    name = name.substr(0, name.find('.'));
-    const QString title = TextToQString(name);
-    return QStringToText(title.left(1) + title.mid(1).toLower());
+    do {
+        ++at;
+    } while ((static_cast<unsigned char>(*at) & 0xC0) == 0x80);
+    return at;
 }
+
+std::string LowerCase(const std::string& text) { return QStringToText(TextToQString(text).toLower()); }

@@ -5,13 +5,9 @@
 
 #include <QString>
 
-TForm::TForm(TComponent* Owner) : TComponent(Owner), window_(std::make_unique<TFormWindow>([this] { Close(); })) {}
+TForm::TForm(TComponent* Owner) : TComponent(Owner), window_(new TFormWindow([this] { Close(); })) {}
 
-TForm::~TForm()
-{
-    // The controls' widgets live in the window, so they go first.
-    DestroyComponents();
-}
+void TForm::TWindowDeleter::operator()(TFormWindow* window) const { delete window; }
 
 void TForm::Show()
 {
@@ -28,11 +24,7 @@ void TForm::Show()
     }
 }
 
-void TForm::Close()
-{
-    if (!closeHook_ || !closeHook_(*this))
-        window_->hide();
-}
+void TForm::HideWindow() { window_->hide(); }
 
 void TForm::SetName(const std::string& name)
 {

@@ -1,18 +1,15 @@
 #include "platform/toolkit/application.h"
 
-#include "application_title.h"
 #include "application_window.h"
 #include "disabled_windows.h"
 #include "form_window.h"
 #include "platform/exceptions/exceptions.h"
 #include "platform/text/lead_bytes.h"
-#include "platform/toolkit/caught_failure.h"
+#include "platform/toolkit/application_title.h"
 #include "platform/toolkit/failure_text.h"
 #include "platform/toolkit/show_request.h"
 
 #include <commctrl.h>
-
-TApplication* Application = nullptr;
 
 struct TApplicationImpl {
     HWND Window = nullptr;
@@ -145,11 +142,15 @@ HWND CreateApplicationWindow(const std::string& title, HICON icon)
     return window;
 }
 
+// The program file's path (at most 255 bytes), passed from the OEM character set to the ANSI one
+// before the title is taken from it.
 std::string ProgramPath()
 {
     char path[kLongestTitle + 1] = {};
     const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    return std::string(path, length < sizeof path ? length : sizeof path - 1);
+    std::string programPath(path, length < sizeof path ? length : sizeof path - 1);
+    OemToCharBuffA(programPath.data(), programPath.data(), static_cast<DWORD>(programPath.size()));
+    return programPath;
 }
 
 // One step of the event loop: a message taken without waiting, a quit request ending the
@@ -196,7 +197,7 @@ void ProcessPendingMessages()
     while (HandleOneMessage(false)) {}
 }
 
-TApplication::TApplication(int&, char**) : TComponent(nullptr), impl_(std::make_unique<TApplicationImpl>())
+TApplication::TApplication(int&, char**) : TComponent(nullptr), impl_(new TApplicationImpl)
 {
     // The manifest asks for the common controls of version 6; their window classes, which
     // draw the buttons in the system's visual style, are there once the library has registered
@@ -215,28 +216,25 @@ TApplication::TApplication(int&, char**) : TComponent(nullptr), impl_(std::make_
     Application = this;
 }
 
-TApplication::~TApplication()
+void TApplication::TImplDeleter::operator()(TApplicationImpl* impl) const
 {
-    DestroyComponents();
-    Application = nullptr;
     gImpl = nullptr;
-    DestroyWindow(impl_->Window);
+    DestroyWindow(impl->Window);
+    delete impl;
 }
 
-void TApplication::Run()
+void TApplication::ShowMainForm(TForm& mainForm, int showRequest)
 {
-    TForm* mainForm = MainForm();
-    if (!mainForm)
-        return;
-    const int request = StartupShowRequest();
-    mainForm->SetWindowState(RequestedWindowState(request, mainForm->WindowState()));
-    if (request == kShowMinimized) {
+    if (showRequest == kShowMinimized) {
         // Only the taskbar entry comes up; restoring it shows the main form.
         ShowWindow(impl_->Window, SW_SHOWMINNOACTIVE);
     } else {
-        mainForm->Show();
+        mainForm.Show();
     }
-    running_ = true;
+}
+
+void TApplication::RunEventLoop()
+{
     while (!impl_->Terminated) {
         try {
             HandleOneMessage(true);
@@ -244,14 +242,9 @@ void TApplication::Run()
             HandleException();
         }
     }
-    running_ = false;
 }
 
-void TApplication::Terminate()
-{
-    if (running_)
-        PostQuitMessage(0);
-}
+void TApplication::QuitEventLoop() { PostQuitMessage(0); }
 
 void TApplication::ShowException(const Exception& failure)
 {
@@ -282,9 +275,4 @@ void TApplication::ShowException(const Exception& failure)
     if (moved)
         SetWindowPos(impl_->Window, nullptr, home.left, home.top, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
-}
-
-void TApplication::HandleException()
-{
-    PassCaughtFailure([this](const Exception& failure) { ShowException(failure); });
 }

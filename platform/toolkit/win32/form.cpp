@@ -5,35 +5,20 @@
 #include "platform/exceptions/exceptions.h"
 
 TForm::TForm(TComponent* Owner)
-    : TComponent(Owner), window_(std::make_unique<TFormWindow>(ApplicationWindowHandle(), [this] { Close(); }))
+    : TComponent(Owner), window_(new TFormWindow(ApplicationWindowHandle(), [this] { Close(); }))
 {
 }
 
-TForm::~TForm()
-{
-    // The controls' windows are children of the form's, so they go first.
-    DestroyComponents();
-}
+void TForm::TWindowDeleter::operator()(TFormWindow* window) const { delete window; }
 
 void TForm::Show()
 {
-    switch (windowState_) {
-    case wsMaximized:
-        ShowWindow(window_->Handle(), SW_SHOWMAXIMIZED);
-        break;
-    case wsMinimized:
-        ShowWindow(window_->Handle(), SW_SHOWMINNOACTIVE);
-        break;
-    case wsNormal:
-        ShowWindow(window_->Handle(), SW_SHOWNORMAL);
-        break;
-    }
+    // The show command of each window state, in the order of TWindowState. A minimized form
+    // does not take the activation.
+    static constexpr int kShowCommands[] = {SW_SHOWNORMAL, SW_SHOWMINNOACTIVE, SW_SHOWMAXIMIZED};
+    ShowWindow(window_->Handle(), kShowCommands[windowState_]);
 }
 
-void TForm::Close()
-{
-    if (!closeHook_ || !closeHook_(*this))
-        ShowWindow(window_->Handle(), SW_HIDE);
-}
+void TForm::HideWindow() { ShowWindow(window_->Handle(), SW_HIDE); }
 
 void TForm::SetName(const std::string& name) { TComponent::SetName(name); }

@@ -1,14 +1,11 @@
-#include "rewrite_kernel.h"
-
-#include "block_rules.h"
-
 // The block kernel on AVX-512 VBMI and VBMI2: 64 input bytes at a time become bit masks (line
 // ends, spaces, "#", ";", "/", bytes it leaves to the line-by-line rewrite), the rules are logic
 // on those masks (block_rules.h), and the kept bytes with their line ends are packed with the
 // byte-compress instruction. Lead bytes are looked up with a two-table byte permutation; a line
 // with a lone CR, a NUL or a byte 26, and the last bytes of the range, are left to the caller.
 
-#if ZAMENA_BLOCK_KERNEL
+#include "conversion/block_kernel.h"
+#include "conversion/block_rules.h"
 
 #include <cstdint>
 #include <cstring>
@@ -215,10 +212,15 @@ ZAMENA_AVX512_KERNEL TBlockRewrite RewriteChunks(const char* begin, const char* 
 
 }  // namespace
 
+// The chunk loop from the line carry, where the masks can state it; with the lead-byte lookup
+// where the set has lead bytes or a character was begun before.
 ZAMENA_AVX512_KERNEL TBlockRewrite RewriteChunksAvx512(const char* begin, const char* end, char* out, size_t room,
                                                        TLineCarry& lineCarry, const TLeadByteTables& tables)
 {
-    return StartChunks(RewriteChunks<true>, RewriteChunks<false>, begin, end, out, room, lineCarry, tables);
+    TCarry carry;
+    if (!BlockCarryOf(lineCarry, carry))
+        return {0, 0};
+    if (tables.Any || carry.SecondByte)
+        return RewriteChunks<true>(begin, end, out, room, lineCarry, tables, carry);
+    return RewriteChunks<false>(begin, end, out, room, lineCarry, tables, carry);
 }
-
-#endif

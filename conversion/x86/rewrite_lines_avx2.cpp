@@ -1,5 +1,3 @@
-#include "rewrite_kernel.h"
-
 // The block kernel on AVX2, for processors without AVX-512: the chunks' masks come from byte
 // compares and their sign bits, the rules are the same logic on them (block_rules.h), and the
 // kept bytes and LFs of a chunk are packed sixteen bytes at a time with one byte shuffle, put
@@ -8,9 +6,8 @@
 // with its line end. Lead bytes are looked up by their two halves with two byte shuffles. What
 // it does not cover is left to the caller, as by the AVX-512 kernel.
 
-#if ZAMENA_BLOCK_KERNEL
-
-#include "block_rules.h"
+#include "conversion/block_kernel.h"
+#include "conversion/block_rules.h"
 
 #include <array>
 #include <cstdint>
@@ -210,8 +207,7 @@ struct TLoopState {
 
 // The rules for the chunk at at, the next one classified into next; false where the loop stops.
 // What stays the same for a call comes as parameters: in one struct with the state and the
-// buffer for packing, it made GCC keep the state in memory (4% more instructions on long lines,
-// 5% on short ones).
+// buffer for packing, GCC keeps the state in memory instead of registers.
 template <bool kLeadBytes>
 ZAMENA_AVX2_KERNEL inline bool RewriteChunk(TChunk& chunk, TChunk& next, size_t at, const char* begin, size_t size,
                                             char* out, size_t room, const TLeadByteTables& tables,
@@ -301,10 +297,15 @@ ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunks(const char* begin, const char* en
 
 }  // namespace
 
+// The chunk loop from the line carry, where the masks can state it; with the lead-byte lookup
+// where the set has lead bytes or a character was begun before.
 ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunksAvx2(const char* begin, const char* end, char* out, size_t room,
                                                    TLineCarry& lineCarry, const TLeadByteTables& tables)
 {
-    return StartChunks(RewriteChunks<true>, RewriteChunks<false>, begin, end, out, room, lineCarry, tables);
+    TCarry carry;
+    if (!BlockCarryOf(lineCarry, carry))
+        return {0, 0};
+    if (tables.Any || carry.SecondByte)
+        return RewriteChunks<true>(begin, end, out, room, lineCarry, tables, carry);
+    return RewriteChunks<false>(begin, end, out, room, lineCarry, tables, carry);
 }
-
-#endif

@@ -1,0 +1,37 @@
+#pragma once
+
+// The rewrite kernels of this build as one table, and the one the direct route uses. Each row
+// names a kernel of the one contract (kernel_contract.h) and says whether this processor runs
+// it; the rows of the block kernels come from the folder of the processor the build is for
+// (conversion/x86/ ...), and the line-by-line kernel, which runs everywhere, closes the table.
+// The program only reads the choice; the tests and the benchmark's child change it. Nothing
+// here reads the environment.
+
+#include "kernel_contract.h"
+
+#include <span>
+#include <string_view>
+
+struct TRewriteKernel {
+    const char* Name;                // "avx512", "avx2", "line-by-line": a word for the command line
+    bool (*Available)();             // this build and this processor can run it
+    TRewriteKernelFunction Rewrite;  // the kernel, of the one contract
+};
+
+// Every kernel of this build, fastest first; the line-by-line kernel last (always available).
+std::span<const TRewriteKernel> RewriteKernels();
+
+// The one in use by the direct route: the first available row unless one was chosen.
+const TRewriteKernel& ChosenRewriteKernel();
+
+// For the tests and the benchmark's child (the program never chooses): makes kernel the one in
+// use, any row, the tests' own included, where its Available() says so; else nothing changes.
+void ChooseRewriteKernel(const TRewriteKernel& kernel);
+
+// The row of RewriteKernels() called name; nullptr if none.
+const TRewriteKernel* FindRewriteKernel(std::string_view name);
+
+// The rows of the block kernels of the processor the build is for, fastest first: each
+// architecture's folder has the one file that defines it, and the build of any other processor
+// a file that gives none.
+std::span<const TRewriteKernel> ArchitectureKernels();
