@@ -8,7 +8,6 @@
 #include <QLibraryInfo>
 #include <QPluginLoader>
 
-#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
