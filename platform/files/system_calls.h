@@ -53,8 +53,9 @@ struct TFileKind {
 namespace SystemCalls {
 
 // Opens name as the platform resolves it, for access, without waiting and without emptying it; a
-// new file gets at most the given permission bits. On POSIX, a symbolic link that another user
-// planted under the name in a sticky folder that everyone may write is refused for writing.
+// new file gets at most the given permission bits. On POSIX, a symbolic link, regular file or
+// FIFO that another user planted under the name in a sticky folder that everyone may write is
+// refused for writing.
 int OpenNamed(const std::string& name, TFileAccess access, unsigned permissions, TNativeFile& file);
 
 // Takes the process's standard input or output as it was at start: not Present() where there is

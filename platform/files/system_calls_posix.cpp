@@ -1,8 +1,8 @@
-// The file services' system calls on POSIX: open (refusing a symbolic link planted in a shared
-// sticky folder), fstat, open file description locks, read, write, pwrite, ftruncate, lseek and
-// close, each retried when a signal interrupts it, with errno turned into a Windows code. Also
-// the places of standard input and output that were closed at start, and the signals of failed
-// writes, which would otherwise end the process.
+// The file services' system calls on POSIX: open (refusing a link, file or FIFO that another
+// user planted in a shared sticky folder), fstat, open file description locks, read, write,
+// pwrite, ftruncate, lseek and close, each retried when a signal interrupts it, with errno turned
+// into a Windows code. Also the places of standard input and output that were closed at start,
+// and the signals of failed writes, which would otherwise end the process.
 
 #include "system_calls.h"
 
@@ -65,13 +65,23 @@ int OpenByName(const std::string& name, int flags, unsigned permissions, int& fd
     return fd < 0 ? errno : 0;
 }
 
-// Where a name's folder is sticky and writable by everyone (/tmp), anyone may have put a
-// symbolic link there first under the name this process means to write, to make it write
-// elsewhere. Such a link is followed only when this user or the folder's owner made it, the rule
-// of the kernel's fs.protected_symlinks, which not every system turns on; a refused link is
-// AccessDenied and nothing is opened or created. In every other folder links are followed as
-// ever. Race-free: the folder is opened once, and a name that was no link when it was looked at
-// is opened without following one, so a link put there in between is looked at again.
+// Whether a file in a sticky folder that everyone may write was put there by somebody else: by
+// neither this user nor the folder's owner, the rule of the kernel's fs.protected_* settings.
+bool PlantedByAnother(const struct stat& file, const struct stat& folder)
+{
+    return file.st_uid != geteuid() && file.st_uid != folder.st_uid;
+}
+
+// Where a name's folder is sticky and writable by everyone (/tmp), anyone may have put something
+// there first under the name this process means to write: a symbolic link, to make it write
+// elsewhere, or a regular file or FIFO of their own, to read what it writes. A link is followed,
+// and an existing regular file or FIFO written, only when this user or the folder's owner made
+// it, the rules of the kernel's fs.protected_symlinks, fs.protected_regular and
+// fs.protected_fifos, which not every system turns on; anything else planted is AccessDenied,
+// with nothing written or created. In every other folder names open as ever. Race-free: the folder
+// is opened once, a name that was no link when it was looked at is opened without following one
+// (so a link put there in between is looked at again), and what was opened is looked at again
+// before it is used.
 int OpenForWritingInItsFolder(const std::string& name, int flags, unsigned permissions, int& fd)
 {
     fd = -1;
@@ -90,17 +100,28 @@ int OpenForWritingInItsFolder(const std::string& name, int flags, unsigned permi
         // Anything else, a missing folder included, opens as it always did and fails as it did.
         return OpenByName(name, flags, permissions, fd);
     }
+    const auto planted = [&](const struct stat& status) {
+        return (S_ISLNK(status.st_mode) || S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode)) &&
+               PlantedByAnother(status, folderStatus);
+    };
     int error = 0;
     for (int attempt = 1;; ++attempt) {
         struct stat status;
-        const bool link = fstatat(folder, leaf.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
-        if (link && status.st_uid != geteuid() && status.st_uid != folderStatus.st_uid) {
+        const bool there = fstatat(folder, leaf.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+        if (there && planted(status)) {
             error = EACCES;
             break;
         }
+        const bool link = there && S_ISLNK(status.st_mode);
         fd = RetryOnInterrupt(
             [&] { return openat(folder, leaf.c_str(), flags | (link ? 0 : O_NOFOLLOW), permissions); });
         error = fd < 0 ? errno : 0;
+        // A file put under the name after it was looked at is the one now open: it is looked at
+        // again, before a byte is written. A link's target lies in a folder of its own.
+        if (error == 0 && !link && fstat(fd, &status) == 0 && planted(status)) {
+            close(std::exchange(fd, -1));
+            error = EACCES;
+        }
         // ELOOP here is a link that appeared under the name after it was looked at.
         if (link || error != ELOOP)
             break;

@@ -28,8 +28,9 @@ using THandle = TSystemFile*;
 // when it exists, emptied once this handle holds it alone (its permissions stay). A name that
 // reaches a file open elsewhere for writing, or open here at all while this handle would write
 // it (through a link, say), fails with SharingViolation and leaves that file untouched. A
-// symbolic link that another user put under the name in a sticky folder that everyone may write
-// (/tmp) is not followed for writing: AccessDenied, nothing created. Never waits.
+// symbolic link, regular file or FIFO that another user put under the name in a sticky folder
+// that everyone may write (/tmp) is not followed or written: AccessDenied, nothing written or
+// created. Never waits.
 int OpenSystemFile(const std::string& name, TFileAccess access, THandle& handle,
                    unsigned permissions = kNewFilePermissions);
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -700,31 +701,35 @@ INSTANTIATE_TEST_SUITE_P(Modes, OutputPermissions, testing::Values(
     [](const auto& info) { return info.param.Name; });
 // clang-format on
 
-// Regression: an output name planted beforehand as a symbolic link by another user in a sticky,
-// world-writable folder (/tmp) was followed, so a conversion overwrote the file the link named,
-// or created a dangling link's target. Such a link is refused as the kernel's
-// fs.protected_symlinks would; links that the user or the folder's owner made, and links in any
-// other folder, are followed. Root plays both users: it gives links and folders to nobody.
-struct TPlantedLinkCase {
+// Regression: an output name planted beforehand by another user in a sticky, world-writable
+// folder (/tmp) was written to: through a symbolic link, the file the link named, or a dangling
+// link's target, created; as a regular file or a FIFO of theirs, the converted data went to them.
+// Such names are refused as the kernel's fs.protected_symlinks, fs.protected_regular and
+// fs.protected_fifos would refuse them; what the user or the folder's owner put there, and every
+// name in any other folder, is written. Root plays both users: it gives files and folders to
+// nobody.
+enum class TPlanted { LinkToAFile, DanglingLink, File, Fifo };
+
+struct TPlantedOutputCase {
     const char* Name;
+    TPlanted What;
     mode_t FolderMode;
     bool FolderOfNobody;
-    bool LinkOfNobody;
-    bool TargetExists;
-    const char* Failure;  // "" where the link is followed
+    bool OfNobody;        // what stands under the output name
+    const char* Failure;  // "" where it is written
 };
 
-void PrintTo(const TPlantedLinkCase& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const TPlantedOutputCase& c, std::ostream* out) { *out << c.Name; }
 
-class PlantedOutputLink : public testing::TestWithParam<TPlantedLinkCase> {};
+class PlantedOutput : public testing::TestWithParam<TPlantedOutputCase> {};
 
 constexpr uid_t kNobody = 65534;
 
-TEST_P(PlantedOutputLink, IsFollowedOnlyWhereTheKernelRuleAllowsIt)
+TEST_P(PlantedOutput, IsWrittenOnlyWhereTheKernelRulesAllowIt)
 {
-    const TPlantedLinkCase& c = GetParam();
-    if ((c.FolderOfNobody || c.LinkOfNobody) && geteuid() != 0)
-        GTEST_SKIP() << "needs root to give a link or a folder to another user";
+    const TPlantedOutputCase& c = GetParam();
+    if ((c.FolderOfNobody || c.OfNobody) && geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a file or a folder to another user";
     TTempFolder folder;
     const std::string shared = folder / "shared";
     ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
@@ -732,37 +737,134 @@ TEST_P(PlantedOutputLink, IsFollowedOnlyWhereTheKernelRuleAllowsIt)
     if (c.FolderOfNobody) {
         ASSERT_EQ(chown(shared.c_str(), kNobody, kNobody), 0);
     }
-    const std::string target = folder / "roots-file";
-    if (c.TargetExists)
-        WriteBytes(target, "root's data\n");
-    WriteBytes(shared + "/in", "a  b\n");
-    ASSERT_EQ(symlink(target.c_str(), (shared + "/in+").c_str()), 0);
-    if (c.LinkOfNobody) {
-        ASSERT_EQ(lchown((shared + "/in+").c_str(), kNobody, kNobody), 0);
+    const std::string output = shared + "/in+";
+    const std::string target = folder / "roots-file";  // where a link leads
+    std::string before;                                // what the planted file holds
+    int reader = -1;                                   // the FIFO's reader, there before the run
+    switch (c.What) {
+    case TPlanted::LinkToAFile:
+        before = "root's data\n";
+        WriteBytes(target, before);
+        [[fallthrough]];
+    case TPlanted::DanglingLink:
+        ASSERT_EQ(symlink(target.c_str(), output.c_str()), 0);
+        break;
+    case TPlanted::File:
+        before = "nobody's data\n";
+        WriteBytes(output, before);
+        ASSERT_EQ(chmod(output.c_str(), 0666), 0);
+        break;
+    case TPlanted::Fifo:
+        ASSERT_EQ(mkfifo(output.c_str(), 0622), 0);
+        reader = open(output.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        break;
     }
+    if (c.OfNobody) {
+        ASSERT_EQ(lchown(output.c_str(), kNobody, kNobody), 0);
+    }
+    WriteBytes(shared + "/in", "a  b\n");
 
     EXPECT_EQ(RunConversion(shared + "/in"), c.Failure);
     EXPECT_EQ(ReadBytes(shared + "/in"), "a  b\n");
-    if (*c.Failure == '\0') {
-        EXPECT_EQ(ReadBytes(target), "a b\r\n\r\n");
-    } else if (c.TargetExists) {
-        EXPECT_EQ(ReadBytes(target), "root's data\n");
-    } else {
+    std::string after;
+    if (reader >= 0) {
+        char buffer[256];
+        const ssize_t count = read(reader, buffer, sizeof buffer);
+        close(reader);
+        after.assign(buffer, static_cast<size_t>(std::max<ssize_t>(count, 0)));
+    } else if (c.What == TPlanted::File) {
+        after = ReadBytes(output);
+    } else if (Exists(target)) {
+        after = ReadBytes(target);
+    }
+    EXPECT_EQ(after, *c.Failure == '\0' ? "a b\r\n\r\n" : before);
+    if (c.What == TPlanted::DanglingLink && *c.Failure != '\0') {
         EXPECT_FALSE(Exists(target));
     }
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Links, PlantedOutputLink, testing::Values(
-    TPlantedLinkCase{"OtherUsersLinkToAnExistingFile", 01777, false, true, true, "File access denied"},
-    TPlantedLinkCase{"OtherUsersDanglingLink", 01777, false, true, false, "File access denied"},
-    TPlantedLinkCase{"OwnLink", 01777, false, false, true, ""},
-    TPlantedLinkCase{"OwnDanglingLink", 01777, false, false, false, ""},
-    TPlantedLinkCase{"OtherUsersLinkInAFolderThatIsNotSticky", 0777, false, true, true, ""},
-    TPlantedLinkCase{"OtherUsersLinkInAFolderOnlyItsOwnerWrites", 01755, false, true, true, ""},
-    TPlantedLinkCase{"LinkOfTheFoldersOwner", 01777, true, true, true, ""}),
+INSTANTIATE_TEST_SUITE_P(Names, PlantedOutput, testing::Values(
+    TPlantedOutputCase{"OtherUsersLinkToAnExistingFile", TPlanted::LinkToAFile, 01777, false, true, "File access denied"},
+    TPlantedOutputCase{"OtherUsersDanglingLink", TPlanted::DanglingLink, 01777, false, true, "File access denied"},
+    TPlantedOutputCase{"OwnLink", TPlanted::LinkToAFile, 01777, false, false, ""},
+    TPlantedOutputCase{"OwnDanglingLink", TPlanted::DanglingLink, 01777, false, false, ""},
+    TPlantedOutputCase{"OtherUsersLinkInAFolderThatIsNotSticky", TPlanted::LinkToAFile, 0777, false, true, ""},
+    TPlantedOutputCase{"OtherUsersLinkInAFolderOnlyItsOwnerWrites", TPlanted::LinkToAFile, 01755, false, true, ""},
+    TPlantedOutputCase{"LinkOfTheFoldersOwner", TPlanted::LinkToAFile, 01777, true, true, ""},
+    TPlantedOutputCase{"OtherUsersFile", TPlanted::File, 01777, false, true, "File access denied"},
+    TPlantedOutputCase{"OwnFile", TPlanted::File, 01777, false, false, ""},
+    TPlantedOutputCase{"FileOfTheFoldersOwner", TPlanted::File, 01777, true, true, ""},
+    TPlantedOutputCase{"OtherUsersFileInAFolderThatIsNotSticky", TPlanted::File, 0777, false, true, ""},
+    TPlantedOutputCase{"OtherUsersFileInAFolderOnlyItsOwnerWrites", TPlanted::File, 01755, false, true, ""},
+    TPlantedOutputCase{"OtherUsersFileInAStickyFolderOnlyItsGroupWrites", TPlanted::File, 01770, false, true, ""},
+    TPlantedOutputCase{"OtherUsersFifo", TPlanted::Fifo, 01777, false, true, "File access denied"},
+    TPlantedOutputCase{"OwnFifo", TPlanted::Fifo, 01777, false, false, ""},
+    TPlantedOutputCase{"FifoOfTheFoldersOwner", TPlanted::Fifo, 01777, true, true, ""}),
     [](const auto& info) { return info.param.Name; });
 // clang-format on
+
+// Regression: another user who kept putting a file of theirs under the output name whenever it
+// was missing got in between the run's look at the name and its open, and received the data.
+TEST(PlantedOutputWhileTheRunLooks, IsNeverWritten)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to plant files as another user";
+    TTempFolder folder;
+    const std::string shared = folder / "shared";
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    WriteBytes(shared + "/in", "secret\n");
+    const std::string output = shared + "/in+";
+    // The planter plants until the parent closes its end of stop, then tells through report
+    // whether one of its files ever received a byte.
+    int stop[2];
+    int report[2];
+    ASSERT_EQ(pipe(stop), 0);
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t planter = fork();
+    if (planter == 0) {
+        close(stop[1]);
+        close(report[0]);
+        fcntl(stop[0], F_SETFL, O_NONBLOCK);
+        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+            _exit(1);
+        char received = 0;
+        for (char byte; !received && read(stop[0], &byte, 1) < 0;) {
+            const int planted = open(output.c_str(), O_CREAT | O_EXCL | O_RDWR, 0666);
+            if (planted < 0)
+                continue;
+            struct stat status {};
+            for (int look = 0; look < 1000 && !received; ++look)
+                received = fstat(planted, &status) == 0 && status.st_size > 0;
+            close(planted);
+            unlink(output.c_str());
+        }
+        _exit(write(report[1], &received, 1) == 1 ? 0 : 1);
+    }
+    close(stop[0]);
+    close(report[1]);
+    ASSERT_GT(planter, 0);
+    int refused = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < end) {
+        // The user's own output of the run before goes; nobody cannot remove it from the folder.
+        struct stat status {};
+        if (lstat(output.c_str(), &status) == 0 && status.st_uid == 0)
+            unlink(output.c_str());
+        refused += RunConversion(shared + "/in") == "File access denied";
+    }
+    close(stop[1]);
+    char received = 1;
+    EXPECT_EQ(read(report[0], &received, 1), 1);
+    close(report[0]);
+    int status = 0;
+    waitpid(planter, &status, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(received, 0) << "a file of nobody's received the converted data";
+    EXPECT_GT(refused, 0) << "nothing was ever planted: the test proves nothing";
+}
 
 // Files the user may not read or write: the run fails with "File access denied" and changes
 // nothing. Root may read and write every file, so as root the files are given to nobody and the
