@@ -10,7 +10,8 @@
 // and end: under Wine those cost seconds that are not the program's.
 //
 // usage: zamena_bench_convert [--codeset NAME] [--kernel NAME] [--time] FILE|-
-//        (writes FILE+ or +; exit 0, 1 after a failure, 3 when the processor lacks the kernel)
+//        (writes FILE+ or +; exit 0, 1 after a failure, exhausted memory included, 3 when the
+//        processor lacks the kernel)
 //        zamena_bench_convert --kernels
 
 #include "conversion/conversion_run.h"
@@ -22,6 +23,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <new>
 #include <string_view>
 
 int main(int argc, char** argv)
@@ -82,6 +84,10 @@ int main(int argc, char** argv)
         }
     } catch (const Exception& failure) {
         std::fprintf(stderr, "%s: %s\n", file, failure.Message().c_str());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        // What the window layer makes of exhausted memory, and shows as such.
+        std::fprintf(stderr, "%s: %s\n", file, EOutOfMemory().Message().c_str());
         return 1;
     }
     return 0;

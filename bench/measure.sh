@@ -316,7 +316,16 @@ line_kib=$(peak_kib "$data/line.txt")
 ln "$data/line.txt" "$data/lines.txt"
 "$bench/zamena_bench_convert" --kernel line-by-line "$data/lines.txt"
 check "conversion child, one large line" "$data/line.txt+" "$data/lines.txt+"
-rm -f "$data/line.txt" "$data/lines.txt" "$data/lines.txt+"
+# The same line from a named FIFO, and into an output that is no regular file (a link to the null
+# device, which the reading side of a FIFO would be as well): neither may hold it either.
+mkfifo "$data/line.fifo"
+cat "$data/line.txt" >"$data/line.fifo" &
+fifo_kib=$(peak_kib "$data/line.fifo")
+wait $!
+check "conversion child, one large line from a FIFO" "$data/line.fifo+" "$data/lines.txt+"
+ln -s /dev/null "$data/line.txt+"
+device_kib=$(peak_kib "$data/line.txt")
+rm -f "$data/line.txt" "$data/line.txt+" "$data/line.fifo" "$data/lines.txt" "$data/lines.txt+"
 
 phase "one long line"
 long_line_rounds=$((rounds < 3 ? rounds : 3))
@@ -426,14 +435,21 @@ awk -v mib="$(awk -v b="$corpus_bytes" 'BEGIN { print b / 1048576 }')" -v rounds
     -v shapes="config $shapes" -f "$root/bench/report.awk" "$times"
 
 printf '\n== Peak memory (the conversion child, as /usr/bin/time reports it) ==\n'
-awk -v empty="$empty_kib" -v large="$large_kib" -v line="$line_kib" -v bytes=$((corpus_bytes * copies)) \
-    -v line_mib=$((copies * corpus_mib)) 'BEGIN {
-    extra = (large - empty) / 1024
-    printf "  empty input              %8.2f MiB\n", empty / 1024
-    printf "  %7.0f MiB input        %8.2f MiB\n", bytes / 1048576, large / 1024
-    printf "  difference               %8.2f MiB   target < 8 MiB   %s\n", extra, extra < 8 ? "met" : "MISSED"
-    printf "  %7.0f MiB single line  %8.2f MiB   target < 16 MiB  %s\n", line_mib, line / 1024,
-        line < 16 * 1024 ? "met" : "MISSED"
+awk -v empty="$empty_kib" -v large="$large_kib" -v line="$line_kib" -v fifo="$fifo_kib" -v device="$device_kib" \
+    -v bytes=$((corpus_bytes * copies)) -v line_mib=$((copies * corpus_mib)) '
+function row(what, mib, target) {
+    printf "  %-38s %8.2f MiB", what, mib
+    if (target)
+        printf "   target < %2d MiB  %s", target, mib < target ? "met" : "MISSED"
+    printf "\n"
+}
+BEGIN {
+    row("empty input", empty / 1024)
+    row(sprintf("%.0f MiB input", bytes / 1048576), large / 1024)
+    row("difference", (large - empty) / 1024, 8)
+    row(line_mib " MiB single line", line / 1024, 16)
+    row(line_mib " MiB single line from a FIFO", fifo / 1024, 16)
+    row(line_mib " MiB single line into /dev/null", device / 1024, 16)
 }'
 
 printf '\n== One long line (ns per byte, median of %d) ==\n' "$long_line_rounds"

@@ -4,10 +4,8 @@
 #include "platform/files/io_error.h"
 #include "rewrite_kernel.h"
 #include "rewrite_kernels.h"
-#include "rewrite_line.h"
 
 #include <cstddef>
-#include <new>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -20,9 +18,8 @@ namespace {
 // may leave the upper halves of the vector registers in use, and nothing is bound to clean them.
 // On many processors every switch between that state and the legacy SSE code of this program
 // then costs a transition of hundreds of cycles, met on every call into the C library: a run
-// paid for it twice over. Cleaning them at the start of every pass of the line loop (a line, or
-// a run of lines on the direct route) keeps the loop free of it whatever dirtied them meanwhile
-// (a read, a write); vzeroupper costs a cycle or so.
+// paid for it twice over. Cleaning them before every kernel call keeps the loop free of it
+// whatever dirtied them meanwhile (a read, a write); vzeroupper costs a cycle or so.
 __attribute__((target("avx"))) void CleanUpperHalvesWithAvx() { _mm256_zeroupper(); }
 
 void CleanUpperHalves()
@@ -35,8 +32,7 @@ void CleanUpperHalves()
 void CleanUpperHalves() {}
 #endif
 
-// Whether the input has ended, asked of the pass or of the record; a failed read to find out
-// leaves as an exception.
+// Whether the input has ended; a failed read to find out leaves as an exception.
 bool AtEnd(TDirectPass& pass)
 {
     const bool atEnd = pass.AtEndOfInput();
@@ -44,21 +40,12 @@ bool AtEnd(TDirectPass& pass)
     return atEnd;
 }
 
-bool AtEnd()
-{
-    const bool atEnd = AtEndOfInput(SourceText);
-    CheckIoError();
-    return atEnd;
-}
-
-// The direct route: each kernel call takes as much of the read-ahead as the output's room
-// allows, a line that goes on past the read-ahead's end included (carry holds where it stands).
-// False, with nothing done, where the files offer no direct access.
-bool ConvertLinesDirectly()
+// Each kernel call takes as much of the input's range as the output's room allows, a line that
+// goes on past the range's end included (carry holds where it stands), so no line is ever held
+// whole, whatever the files are.
+void ConvertLines()
 {
     TDirectPass pass(SourceText, TargetText);
-    if (!pass.Direct())
-        return false;
     const TRewriteKernelFunction kernel = ChosenRewriteKernel().Rewrite;
     // The first line is open before a byte of it is read: an empty input still makes one line.
     TLineCarry carry;
@@ -71,22 +58,6 @@ bool ConvertLinesDirectly()
     } while (!AtEnd(pass));
     pass.Advance(0, FinishLine(carry, pass.OutputRoom()));
     CheckIoError();
-    return true;
-}
-
-// The records' own operations, a line at a time, where the direct route is closed.
-void ConvertLinesOneByOne()
-{
-    do {
-        CleanUpperHalves();
-        ReadLineText(SourceText, CurrentLine);
-        SkipLineEnd(SourceText);
-        CheckIoError();
-        RewriteLine();
-        WriteLineText(TargetText, CurrentLine);
-        WriteLineEnd(TargetText);
-        CheckIoError();
-    } while (!AtEnd());
 }
 
 void ConvertBoundFiles()
@@ -95,8 +66,7 @@ void ConvertBoundFiles()
     CheckIoError();
     OpenToWrite(TargetText, &SourceText);
     CheckIoError();
-    if (!ConvertLinesDirectly())
-        ConvertLinesOneByOne();
+    ConvertLines();
     CloseLineFile(SourceText);
     CheckIoError();
     CloseLineFile(TargetText);
@@ -114,11 +84,6 @@ void ConvertChosenFile()
         BindLineFile(SourceText, ChosenFileName);
         BindLineFile(TargetText, targetName);
         ConvertBoundFiles();
-    } catch (const std::bad_alloc&) {
-        AbandonLineFile(SourceText);
-        AbandonLineFile(TargetText);
-        std::string().swap(CurrentLine);  // the line that exhausted memory is not kept until exit
-        throw;
     } catch (...) {
         AbandonLineFile(SourceText);
         AbandonLineFile(TargetText);

@@ -4,11 +4,10 @@
 // rewritten by RewriteLine, and the result with a CR LF of its own goes to the same name with
 // "+" appended, created or emptied without a question. It asks and reports nothing itself:
 // the first failure leaves as an exception (EInOutError for a file) for the caller to show.
-// Closing the window after a successful run is the caller's business. Where both files offer it
-// (a regular file or standard input in, a regular file out), the lines take the direct route of
-// a TDirectPass (line_file.h), a line longer than the read-ahead in pieces with its carry; a
-// failure then leaves what it leaves line by line, but of a line that a failed read cuts short
-// its first pieces' output too.
+// Closing the window after a successful run is the caller's business. The lines go through a
+// TDirectPass (line_file.h) whatever the two files are, a line longer than the input's range in
+// pieces with its carry, so no line is ever held whole; a failure leaves what it would leave
+// line by line, but of a line that a failed read cuts short its first pieces' output too.
 
 // Runs the conversion of ChosenFileName to completion, or throws. A failed run closes the files
 // it opened without writing the bytes still waiting in the output buffer, so the output holds

@@ -217,18 +217,19 @@ void GatherLineText(TLineFile& file, TLineText& text)
     }
 }
 
-void WriteBytes(TLineFile& file, const char* bytes, size_t size)
+// False when the bytes could not all be written, with the code pending.
+bool WriteBytes(TLineFile& file, const char* bytes, size_t size)
 {
     if (file.State != TLineFileState::Writing) {
         Fail(ErrorCode::NotOpenForOutput);
-        return;
+        return false;
     }
     for (;;) {
         const size_t room = static_cast<size_t>(kLineFileBufferSize - file.BufferPosition);
         if (size < room) {  // the common case: the bytes fit with room to spare
             std::memcpy(file.Buffer + file.BufferPosition, bytes, size);
             file.BufferPosition += static_cast<int>(size);
-            return;
+            return true;
         }
         std::memcpy(file.Buffer + file.BufferPosition, bytes, room);
         file.BufferPosition = kLineFileBufferSize;
@@ -237,7 +238,7 @@ void WriteBytes(TLineFile& file, const char* bytes, size_t size)
         // A full buffer is drained at once, also when no byte follows.
         if (const int code = file.Transfer(file)) {
             Fail(code);  // the rest of the bytes is dropped
-            return;
+            return false;
         }
     }
 }
@@ -356,25 +357,24 @@ int AbandonLineFile(TLineFile& file)
 
 TDirectPass::TDirectPass(TLineFile& input, TLineFile& output) : input_(input), output_(output)
 {
-    if (input.State != TLineFileState::Reading || output.State != TLineFileState::Writing)
-        return;
-    TCachedStorage* inputStorage = nullptr;
-    TFileCache* const inputCache = CacheOf(input, inputStorage);
-    TFileCache* const outputCache = CacheOf(output, outputStorage_);
-    if (!inputCache || !outputCache)
-        return;
-    inputCache_ = inputCache;
-    outputCache_ = outputCache;
-    TakeUnreadInput();
-    if (output.BufferPosition > 0) {
-        outputCache_->PutWaiting(output.Buffer, output.BufferPosition);
-        output.BufferPosition = 0;
+    if (input.State == TLineFileState::Reading) {
+        TCachedStorage* inputStorage = nullptr;
+        inputCache_ = CacheOf(input, inputStorage);
+        if (inputCache_)
+            TakeUnreadInput();
+    }
+    if (output.State == TLineFileState::Writing) {
+        outputCache_ = CacheOf(output, outputStorage_);
+        if (outputCache_ && output.BufferPosition > 0) {
+            outputCache_->PutWaiting(output.Buffer, output.BufferPosition);
+            output.BufferPosition = 0;
+        }
     }
 }
 
 TDirectPass::~TDirectPass()
 {
-    if (Direct())
+    if (outputCache_)
         output_.BufferPosition += outputCache_->TakeWaiting(output_.Buffer + output_.BufferPosition);
 }
 
@@ -389,38 +389,79 @@ void TDirectPass::TakeUnreadInput()
 
 const char* TDirectPass::InputBegin() const
 {
-    if (input_.BufferPosition < input_.BufferEnd)
+    if (input_.BufferPosition < input_.BufferEnd || !inputCache_)
         return input_.Buffer + input_.BufferPosition;
     return inputCache_->AheadBegin();
 }
 
 const char* TDirectPass::InputEnd() const
 {
-    if (input_.BufferPosition < input_.BufferEnd)
+    if (input_.BufferPosition < input_.BufferEnd || !inputCache_)
         return input_.Buffer + input_.BufferEnd;
     return inputCache_->AheadEnd();
 }
 
-char* TDirectPass::OutputRoom() const { return outputCache_->WaitingEnd(); }
+char* TDirectPass::OutputRoom() { return outputCache_ ? outputCache_->WaitingEnd() : room_; }
 
 void TDirectPass::Advance(size_t read, size_t written)
 {
-    if (input_.BufferPosition < input_.BufferEnd)
+    if (input_.BufferPosition < input_.BufferEnd || !inputCache_)
         input_.BufferPosition += static_cast<int>(read);
     else
         inputCache_->Skip(static_cast<int>(read));
-    if (const int code = outputCache_->AddWaiting(*outputStorage_, static_cast<int>(written)))
-        Fail(code);
+    if (outputCache_) {
+        if (const int code = outputCache_->AddWaiting(*outputStorage_, static_cast<int>(written)))
+            Fail(code);
+        return;
+    }
+    HandOverOutput(room_, written);
+}
+
+// Each line's bytes go to the record as its own operations would write them: the text with the
+// line ends that the rules leave behind it, then the line end, after which the record's flush
+// runs (a character device gets every line as its end is written). Of a line's output, "\r\n"
+// alone or text, "\r\n" and "\r\n", the line end is the last "\r\n": the LF that follows an
+// empty line's start or the text's own line end. A failed write ends the hand-over there.
+void TDirectPass::HandOverOutput(const char* bytes, size_t size)
+{
+    const char* const end = bytes + size;
+    for (const char* from = bytes; from != end;) {
+        const char* const lineFeed = static_cast<const char*>(std::memchr(from, kLF, static_cast<size_t>(end - from)));
+        const char* const upTo = lineFeed ? lineFeed + 1 : end;
+        const bool lineEnds =
+            lineFeed && (textEnded_ || handed_ + static_cast<size_t>(lineFeed - from) == lineStart_ + 1);
+        if (!WriteBytes(output_, from, static_cast<size_t>(upTo - from)))
+            return;
+        handed_ += static_cast<std::uint64_t>(upTo - from);
+        from = upTo;
+        if (!lineFeed)
+            return;
+        if (!lineEnds) {
+            textEnded_ = true;
+            continue;
+        }
+        textEnded_ = false;
+        lineStart_ = handed_;
+        if (const int code = output_.Flush(output_)) {
+            Fail(code);
+            return;
+        }
+    }
 }
 
 bool TDirectPass::AtEndOfInput()
 {
     if (InputBegin() == InputEnd()) {
-        // The record's own fill reads the next block, through the read-ahead, and marks the end
-        // of the input as it does for the record's operations.
+        if (input_.State != TLineFileState::Reading) {
+            Fail(ErrorCode::NotOpenForInput);
+            return true;
+        }
+        // The record's own fill reads the next block, through the read-ahead where there is one,
+        // and marks the end of the input as it does for the record's operations.
         if (!Refill(input_))
             return true;
-        TakeUnreadInput();
+        if (inputCache_)
+            TakeUnreadInput();
     }
     return *InputBegin() == kEndOfInput;
 }

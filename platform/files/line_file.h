@@ -12,6 +12,7 @@
 
 #include "platform/files/system_file.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -70,23 +71,24 @@ void CloseLineFile(TLineFile& file);
 // in favour of the failure it is already reporting; PendingIoError is not touched.
 int AbandonLineFile(TLineFile& file);
 
-// TDirectPass: the direct route from one open record to another, for a run that converts what
-// lies in the input's read-ahead straight into the output's gather area, with no copy and no call
-// per line. Made on the two records, it takes over the input's unread bytes and the output's
-// waiting ones; it offers the unread input as a range, reading the next block once that is used
-// up, and room behind the waiting output; when it ends, by a return or an exception, it gives the
+// TDirectPass: the route of a run from one open record to another that converts what lies in the
+// input's buffer straight into the output's, with no copy and no call per line. Made on the two
+// records, it offers the unread input as a range, reading the next block once that is used up,
+// and room behind the waiting output; when it ends, by a return or an exception, it gives the
 // records their bookkeeping back, and their own operations (CloseLineFile among them) go on from
 // where it stood. While it lasts, nothing else reads or writes the two records.
 //
-// Each byte is in exactly one place, whichever way it went: an unread input byte in the input
-// record's buffer or in the read-ahead, a waiting output byte (one past the last whole 128-byte
-// block handed over) in the output record's buffer or behind the gathered blocks. Only whole
-// blocks are handed over, so the bytes that reach the file, and the whole blocks a failure leaves
-// there, are those of the records' own operations.
-//
-// Only a regular file, and standard input whatever is behind it, has direct access; where either
-// file lacks it (a named pipe or a device, standard output) the pass takes and offers nothing, and
-// the records' operations are all there is.
+// A regular file, a FIFO read and standard input have direct access: their read-ahead is the
+// range, and the output's room lies behind its gathered blocks. The pass takes over the input's
+// unread bytes and the output's waiting ones there, and each byte is in exactly one place,
+// whichever way it went: an unread input byte in the input record's buffer or in the read-ahead,
+// a waiting output byte (one past the last whole 128-byte block handed over) in the output
+// record's buffer or behind the gathered blocks. Where a file lacks direct access (a device, a
+// pipe written), the range is the record's own buffer, filled a block at a time, and the room is
+// the pass's own, whose bytes it hands to the record a line at a time, as the record's own
+// operations would write them. Either way a line never lies whole anywhere, and the bytes that
+// reach the file, and the whole blocks a failure leaves there, are those of the records' own
+// operations.
 class TFileCache;
 class TCachedStorage;
 
@@ -99,14 +101,11 @@ public:
     TDirectPass(const TDirectPass&) = delete;
     TDirectPass& operator=(const TDirectPass&) = delete;
 
-    // Whether both files have direct access; when not, nothing else here may be called.
-    bool Direct() const { return inputCache_ != nullptr && outputCache_ != nullptr; }
-
     // The unread input; an empty range once it is used up.
     const char* InputBegin() const;
     const char* InputEnd() const;
     // Room for up to kDirectOutputRoom bytes of output, behind the waiting bytes.
-    char* OutputRoom() const;
+    char* OutputRoom();
     // Consumes read bytes of the input range and adds written bytes at the output room, handing
     // over each whole block; a failure is pending, as for WriteLineText.
     void Advance(size_t read, size_t written);
@@ -119,10 +118,18 @@ private:
     // end of the input, which the record marks with a byte 26 of its own, cannot go back: it
     // stays in the record, and the range is the record's until it is taken.
     void TakeUnreadInput();
+    // Writes size bytes of output to a record without direct access.
+    void HandOverOutput(const char* bytes, size_t size);
 
     TLineFile& input_;
     TLineFile& output_;
     TFileCache* inputCache_ = nullptr;
     TFileCache* outputCache_ = nullptr;
     TCachedStorage* outputStorage_ = nullptr;
+    // Without direct access to the output: the room, the bytes handed over so far, where the
+    // current line's output began among them, and whether its text's own line end has come.
+    char room_[kDirectOutputRoom];
+    std::uint64_t handed_ = 0;
+    std::uint64_t lineStart_ = 0;
+    bool textEnded_ = false;
 };

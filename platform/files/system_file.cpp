@@ -41,7 +41,6 @@ struct TSystemFile {
 
     // Read-ahead and gathering, for regular files (and read-ahead for pipes); null otherwise.
     std::unique_ptr<TFileCache> cache;
-    bool regular = false;
     int pendingError = 0;  // standard input: a failure told at the next read
 };
 
@@ -94,7 +93,6 @@ int PrepareOpenedFile(TSystemFile& file)
         return ErrorCode::AccessDenied;
     if (SharesWithAnOpenFile(file.open))
         return ErrorCode::SharingViolation;
-    file.regular = kind.regular;
     const bool readPipe = kind.pipe && file.open.access == TFileAccess::Read;
     if (!kind.regular && !readPipe)
         file.cache.reset();
@@ -219,9 +217,9 @@ TFileType SystemFileType(THandle handle) { return SystemCalls::TypeOf(handle->na
 TFileCache* DirectCache(THandle handle, TCachedStorage*& storage)
 {
     storage = &handle->native;
-    // Standard input takes the direct route whatever is behind it: its read-ahead only ever holds
-    // bytes of the current use (RewindStandardInput drops it), and the first read of a use that
-    // cannot go back fails before any byte reaches the read-ahead.
-    const bool direct = handle->standard ? handle->open.access == TFileAccess::Read : handle->regular;
-    return direct ? handle->cache.get() : nullptr;
+    // Every file that has a cache: a regular file, a FIFO read and standard input, whatever is
+    // behind it. Standard input's read-ahead only ever holds bytes of the current use
+    // (RewindStandardInput drops it), and the first read of a use that cannot go back fails
+    // before any byte reaches the read-ahead.
+    return handle->cache.get();
 }

@@ -2,12 +2,12 @@
 // takes the direct route through the read-ahead and the gather area, once with each rewrite
 // kernel the processor has and with the AVX-512 one with VBMI and VBMI2 emulated; once as
 // standard input, which takes the direct route as well, from a read-ahead that every use begins
-// anew; and once by the line file's own operations alone, line by line, as the run converts
-// files that have no direct access. All outputs must be the same bytes, and where the
-// input has no byte 26 the same as the rules applied literally. The line reader and RewriteLine
-// have targets of their own against plain references; this one holds the routes to each other,
-// under one of three lead-byte sets (none, the Japanese double-byte ranges, the Chinese range)
-// chosen by the first byte. Files live on /dev/shm, where writing them costs no disk.
+// anew; once into a pipe, which has no direct access, so that the output goes to its record line
+// by line; and once by the line file's own operations alone, line by line. All outputs must be
+// the same bytes, and where the input has no byte 26 the same as the rules applied literally. The line reader and
+// RewriteLine have targets of their own against plain references; this one holds the routes to each other, under one of
+// three lead-byte sets (none, the Japanese double-byte ranges, the Chinese range) chosen by the first byte. Files live
+// on /dev/shm, where writing them costs no disk.
 
 #include "conversion/conversion_run.h"
 #include "conversion/conversion_state.h"
@@ -30,12 +30,17 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
 
 std::string gFolder;
 int gStartFolder = -1;  // libFuzzer names its corpus and artifacts relative to it
+// The pipe that the output without direct access goes into, reached by the name "piped+", and
+// how much it holds; an output that would not fit is not converted that way.
+int gPipe[2] = {-1, -1};
+size_t gPipeRoom = 0;
 
 [[noreturn]] void Stop(const char* what)
 {
@@ -67,7 +72,8 @@ TLeadByteSet Range(unsigned first, unsigned last)
 
 const TLeadByteSet kLeadByteSets[] = {{}, Range(0x81, 0x9F) | Range(0xE0, 0xFC), Range(0x81, 0xFE)};
 
-std::string Converted(const std::string& chosen, const std::string& output)
+// Converts chosen; a failure stops the fuzzing.
+void Convert(const std::string& chosen)
 {
     ChosenFileName = chosen;
     try {
@@ -76,7 +82,27 @@ std::string Converted(const std::string& chosen, const std::string& output)
         std::fprintf(stderr, "conversion of \"%s\" failed: %s\n", chosen.c_str(), failure.Message().c_str());
         std::abort();
     }
+}
+
+std::string Converted(const std::string& chosen, const std::string& output)
+{
+    Convert(chosen);
     return ReadWhole(output);
+}
+
+// The conversion of the file "piped" into the pipe, and what the pipe then holds.
+std::string ConvertedIntoThePipe()
+{
+    Convert(gFolder + "/piped");
+    std::string got;
+    char buffer[65536];
+    for (int available = 0; ioctl(gPipe[0], FIONREAD, &available) == 0 && available > 0;) {
+        const ssize_t count = read(gPipe[0], buffer, sizeof buffer);
+        if (count <= 0)
+            Stop("cannot read the output pipe");
+        got.append(buffer, static_cast<size_t>(count));
+    }
+    return got;
 }
 
 // The line file's operations alone: a line's text, its end, RewriteLine, the text and CR LF out,
@@ -128,6 +154,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (input < 0 || dup2(input, STDIN_FILENO) != STDIN_FILENO)
         Stop("cannot make the scratch file standard input");
     close(input);
+    if (pipe(gPipe) != 0)
+        Stop("cannot make the output pipe");
+    fcntl(gPipe[0], F_SETPIPE_SZ, 1 << 20);
+    gPipeRoom = static_cast<size_t>(fcntl(gPipe[0], F_GETPIPE_SZ));
+    if (symlink(("/proc/self/fd/" + std::to_string(gPipe[1])).c_str(), (gFolder + "/piped+").c_str()) != 0)
+        Stop("cannot name the output pipe");
     return 0;
 }
 
@@ -153,6 +185,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Stop("cannot go back to the starting folder");
     if (standardInput != lineByLine)
         RoutesDiffer(input, lineByLine, "standard input", standardInput);
+    // Every input byte makes at most four of the output (an LF becomes "\r\n\r\n").
+    if (4 * size + 2 <= gPipeRoom) {
+        WriteWhole(gFolder + "/piped", input);
+        const std::string piped = ConvertedIntoThePipe();
+        if (piped != lineByLine)
+            RoutesDiffer(input, lineByLine, "into a pipe", piped);
+    }
     const auto checkDirect = [&](const char* kernelName) {
         const std::string direct = Converted(gFolder + "/in", gFolder + "/in+");
         if (direct != lineByLine)

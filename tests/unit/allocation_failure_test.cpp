@@ -1,6 +1,7 @@
-// Exhausted memory at each allocation in turn: of opening a file, and of a whole conversion run.
-// This test program replaces the global operator new with one that can be told to fail the
-// allocation after the next N; everywhere else it is plain malloc.
+// Exhausted memory at each allocation in turn: of opening a file, and of a whole conversion run;
+// and the largest allocation of a run on a long line. This test program replaces the global
+// operator new with one that can be told to fail the allocation after the next N and that
+// remembers the largest one; everywhere else it is plain malloc.
 
 #include "conversion/conversion_run.h"
 #include "conversion/conversion_state.h"
@@ -10,9 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <string>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using namespace std::string_literals;
 
@@ -23,6 +32,7 @@ using namespace std::string_literals;
 namespace {
 
 long gAllocationsBeforeFailure = -1;  // -1: none fails
+size_t gLargestAllocation = 0;
 
 }  // namespace
 
@@ -30,6 +40,7 @@ void* operator new(std::size_t size)
 {
     if (gAllocationsBeforeFailure >= 0 && gAllocationsBeforeFailure-- == 0)
         throw std::bad_alloc();
+    gLargestAllocation = std::max(gLargestAllocation, size);
     if (void* memory = std::malloc(size == 0 ? 1 : size))
         return memory;
     throw std::bad_alloc();
@@ -114,5 +125,72 @@ TEST(ConversionOutOfMemory, AtEveryAllocationFailsCleanlyAndTheNextRunWorks)
     }
     FAIL() << "the run never succeeded";
 }
+
+// Regression: a line was held whole where a file had no direct access, the chosen file a named
+// pipe or the output a device or a pipe (a 1 GiB line took 1.1 GB there). On every route the
+// run's largest allocation is the same small one, whatever the line's length.
+struct TLongLineRoute {
+    const char* Name;
+    bool FromANamedPipe;
+    bool IntoTheNullDevice;
+};
+
+void PrintTo(const TLongLineRoute& route, std::ostream* out) { *out << route.Name; }
+
+const TLongLineRoute kLongLineRoutes[] = {
+    {"FromAFile", false, false},
+    {"IntoTheNullDevice", false, true},
+#ifndef _WIN32
+    {"FromANamedPipe", true, false},
+    {"FromANamedPipeIntoTheNullDevice", true, true},
+#endif
+};
+
+class ConversionOfALongLine : public testing::TestWithParam<TLongLineRoute> {};
+
+TEST_P(ConversionOfALongLine, AllocatesLittleOnEveryRoute)
+{
+    TTempFolder folder;
+    std::string line;
+    while (line.size() < 8 << 20)
+        line += "key = /usr/lib;/opt  # note ";
+    const std::string input = folder / "in";
+    if (GetParam().IntoTheNullDevice) {
+        ASSERT_TRUE(MakeSymbolicLink(kNullDevice, input + "+")) << "no symbolic link on this system";
+    }
+    int writer = 0;
+    if (GetParam().FromANamedPipe) {
+#ifndef _WIN32
+        // The writer holds the pipe before the run opens it.
+        ASSERT_EQ(mkfifo(input.c_str(), 0600), 0);
+        const int holder = open(input.c_str(), O_RDWR);
+        ASSERT_GE(holder, 0);
+        writer = fork();
+        if (writer == 0)
+            _exit(write(holder, line.data(), line.size()) == static_cast<ssize_t>(line.size()) ? 0 : 1);
+        close(holder);
+        ASSERT_GT(writer, 0);
+#endif
+    } else {
+        WriteBytes(input, line);
+    }
+    std::string().swap(CurrentLine);  // as at start: an earlier test's line may have left room
+    gLargestAllocation = 0;
+    EXPECT_EQ(RunConversion(input), "");
+    EXPECT_LT(gLargestAllocation, 1u << 20);
+#ifndef _WIN32
+    if (writer > 0) {
+        int status = 0;
+        waitpid(writer, &status, 0);
+        EXPECT_EQ(status, 0);
+    }
+#endif
+    if (!GetParam().IntoTheNullDevice) {
+        EXPECT_GT(ReadBytes(input + "+").size(), 7u << 20);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, ConversionOfALongLine, testing::ValuesIn(kLongLineRoutes),
+                         [](const auto& info) { return info.param.Name; });
 
 }  // namespace

@@ -92,11 +92,12 @@ std::string Repeated(const std::string& text, int times)
     return repeated;
 }
 
-// A named regular file and standard input, whatever is behind it, go the direct route through
-// the read-ahead and the gather area: each case runs from a named file, from standard input
-// redirected from a file (also one that stands past its start) and from a pipe; and into a named
-// pipe, which has no direct access. The later cases sit where the direct pass reads the next
-// read-ahead or fills the output's room.
+// A named regular file, a named pipe and standard input, whatever is behind it, go the direct
+// route through the read-ahead and the gather area; a block device and a named pipe written have
+// no direct access. Each case runs from a named file, from standard input redirected from a file
+// (also one that stands past its start), from a pipe, from a named pipe and from a block device,
+// and into a named pipe. The later cases sit where the direct pass reads the next read-ahead or
+// fills the output's room.
 const TConversionCase kConversionCases[] = {
     {"EmptyInput", "", "\r\n"},
     {"NoFinalLineEnd", "abc", "abc\r\n\r\n"},
@@ -245,6 +246,61 @@ TEST_P(ConversionOutput, FromAPipeInOddPieces)
         return 0;
     });
     EXPECT_EQ(status, 0) << "4: the output differs, 5: a second run did not fail with 132";
+}
+
+// A named pipe read has direct access through its read-ahead, as standard input's pipe has. Its
+// writer holds it before the run opens it and hands the input over in odd pieces. An empty input
+// is left out: a FIFO whose writer has come and gone without a byte is one that nobody writes.
+TEST_P(ConversionOutput, FromANamedPipe)
+{
+    const std::string& input = GetParam().Input;
+    if (input.empty())
+        return;
+    ASSERT_EQ(mkfifo((folder / "in").c_str(), 0600), 0);
+    const int holder = open((folder / "in").c_str(), O_RDWR);
+    ASSERT_GE(holder, 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        static constexpr size_t kPieces[] = {1, 7, 2, 127, 3, 4093, 61, 129, 65537, 5};
+        for (size_t at = 0, piece = 0; at < input.size(); ++piece) {
+            const size_t size = std::min(kPieces[piece % std::size(kPieces)], input.size() - at);
+            if (write(holder, input.data() + at, size) != static_cast<ssize_t>(size))
+                _exit(1);
+            at += size;
+            sched_yield();
+        }
+        _exit(0);
+    }
+    close(holder);
+    ASSERT_GT(writer, 0);
+    EXPECT_EQ(RunConversion(folder / "in"), "");
+    int status = 0;
+    waitpid(writer, &status, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(SameBytes(ReadBytes(folder / "in+"), GetParam().Output));
+}
+
+// A block device has no direct access: the run reads it through the record's own buffer, a
+// block at a time. The device holds the input, then a byte 26 that ends it, padded to whole
+// sectors.
+TEST_P(ConversionOutput, FromABlockDevice)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to attach a loop device";
+    std::string image = GetParam().Input;
+    if (image.size() % 512 != 0)
+        image += '\x1A';
+    image.resize((image.size() + 511) / 512 * 512, '\0');
+    WriteBytes(folder / "image", image);
+    FILE* attach = popen(("losetup -f -r --show " + folder / "image" + " 2>/dev/null").c_str(), "r");
+    char device[64] = {};
+    const bool attached = attach && fgets(device, sizeof device, attach) && pclose(attach) == 0;
+    ASSERT_TRUE(attached) << "root could not attach a loop device";
+    const std::string path = std::string(device, strcspn(device, "\n"));
+    std::filesystem::create_symlink(path, folder / "in");
+    EXPECT_EQ(RunConversion(folder / "in"), "");
+    EXPECT_EQ(system(("losetup -d " + path).c_str()), 0);
+    EXPECT_TRUE(SameBytes(ReadBytes(folder / "in+"), GetParam().Output));
 }
 
 // An output that is a named pipe has no direct access: the run converts through the records'

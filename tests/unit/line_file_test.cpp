@@ -340,7 +340,6 @@ TEST_P(DirectPassHandOver, TheRecordsGoOnWhereThePassStood)
     ASSERT_EQ(PendingIoError, 0);
     try {
         TDirectPass pass(input, output);
-        ASSERT_TRUE(pass.Direct());
         ASSERT_EQ(std::string(pass.InputBegin(), pass.InputEnd()), std::string(200, 'p') + "\nlast\n");
         // A block and a half beside what was waiting: one whole block goes over, the rest waits.
         std::memcpy(pass.OutputRoom(), pass.InputBegin(), 201);
@@ -409,7 +408,6 @@ TEST_P(DirectPassReading, TakesTheInputThroughToItsEnd)
     std::string taken;
     {
         TDirectPass pass(input, output);
-        ASSERT_TRUE(pass.Direct());
         for (size_t piece = 1; !pass.AtEndOfInput(); piece = piece * 7 % 5003) {
             const char* const begin = pass.InputBegin();
             const char* const end = std::min(std::find(begin, pass.InputEnd(), '\x1A'), begin + piece);
@@ -429,31 +427,65 @@ TEST_P(DirectPassReading, TakesTheInputThroughToItsEnd)
 INSTANTIATE_TEST_SUITE_P(Inputs, DirectPassReading, testing::ValuesIn(kPassReadCases),
                          [](const auto& info) { return info.param.Name; });
 
-// Where a file has no direct access, the pass takes nothing: the records read and write on.
-TEST(DirectPassWithoutDirectAccess, LeavesTheRecordsAlone)
+// Where the output has no direct access (a device, a pipe), the pass hands its bytes to the
+// record as WriteLineText and WriteLineEnd would write them, line by line: the text with the line
+// ends the rules leave behind it, then the line end and the record's flush. A character device,
+// whose flush drains, so gets the same writes, block by block and line by line, however the
+// pass's output came in pieces, and bytes already waiting in the record go first.
+std::vector<std::string> gWrites;
+
+int RecordingDrain(TLineFile& file)
 {
+    gWrites.emplace_back(file.Buffer, static_cast<size_t>(file.BufferPosition));
+    file.BufferPosition = 0;
+    return 0;
+}
+
+TEST(DirectPassWithoutDirectAccess, WritesLineByLineAsTheRecordWould)
+{
+    const std::vector<std::string> lines = {"a\r\n", "", "", std::string(300, 'x') + "\r\n", "", "#\r\n", "b\r\n"};
     TTempFolder folder;
-    WriteBytes(folder / "in", "one\ntwo\n");
+    WriteBytes(folder / "in", "");
+    const auto open = [&](TLineFile& input, TLineFile& output) {
+        BindLineFile(input, folder / "in");
+        OpenToRead(input);
+        BindLineFile(output, kNullDevice);
+        OpenToWrite(output);
+        output.Transfer = RecordingDrain;
+        output.Flush = RecordingDrain;
+        WriteLineText(output, "waiting");
+        gWrites.clear();
+    };
     TLineFile input;
     TLineFile output;
-    BindLineFile(input, folder / "in");
-    OpenToRead(input);
-    BindLineFile(output, kNullDevice);
-    OpenToWrite(output);
-    std::string line;
-    ReadLineText(input, line);
-    SkipLineEnd(input);
-    WriteLineText(output, "waiting");
-    {
-        TDirectPass pass(input, output);
-        EXPECT_FALSE(pass.Direct());
+    open(input, output);
+    std::string stream;
+    for (const std::string& line : lines) {
+        WriteLineText(output, line);
+        WriteLineEnd(output);
+        stream += line + "\r\n";
     }
-    EXPECT_EQ(output.BufferPosition, 7);
-    ReadLineText(input, line);
-    EXPECT_EQ(line, "two");
-    CloseLineFile(input);
     CloseLineFile(output);
-    EXPECT_EQ(PendingIoError, 0);
+    CloseLineFile(input);
+    const std::vector<std::string> expected = gWrites;
+    ASSERT_EQ(expected.size(), 9u);
+
+    for (const size_t piece : {1, 2, 3, 5, 128, 1000}) {
+        SCOPED_TRACE("pieces of " + std::to_string(piece));
+        open(input, output);
+        {
+            TDirectPass pass(input, output);
+            for (size_t at = 0; at < stream.size(); at += piece) {
+                const size_t size = std::min(piece, stream.size() - at);
+                std::memcpy(pass.OutputRoom(), stream.data() + at, size);
+                pass.Advance(0, size);
+            }
+        }
+        CloseLineFile(output);
+        CloseLineFile(input);
+        EXPECT_EQ(PendingIoError, 0);
+        EXPECT_EQ(gWrites, expected);
+    }
 }
 
 // Operations on a record in the wrong state store the layer's own codes.
