@@ -59,8 +59,8 @@ namespace SystemCalls {
 int OpenNamed(const std::string& name, TFileAccess access, unsigned permissions, TNativeFile& file);
 
 // Takes the process's standard input or output as it was at start: not Present() where there is
-// none, or where it is a terminal or console for input. The code is a failure to reach it at
-// all, which every opening of the stream then reports.
+// none, or, for input, where it is a terminal or console or cannot be read. The code is a failure
+// to reach it at all, which every opening of the stream then reports.
 int TakeStandard(TFileAccess access, TNativeFile& file);
 
 // Fills in openFile's identity on its volume, where the file has one, and the kind of file.

@@ -190,13 +190,17 @@ int OpenNamed(const std::string& name, TFileAccess access, unsigned permissions,
 }
 
 // A terminal as standard input is no input: a windowed program has no console to read, and a
-// read would wait for someone to type.
+// read would wait for someone to type. Nor is a descriptor that is closed or open for writing only.
 int TakeStandard(TFileAccess access, TNativeFile& file)
 {
     const int fd = access == TFileAccess::Read ? STDIN_FILENO : STDOUT_FILENO;
     if (access == TFileAccess::Write)
         IgnoreSignalsOfFailedWrites();
-    const bool absent = gClosedAtStart[fd] || (access == TFileAccess::Read && isatty(fd));
+    bool absent = gClosedAtStart[fd];
+    if (access == TFileAccess::Read) {
+        const int flags = fcntl(fd, F_GETFL);
+        absent = absent || flags == -1 || (flags & O_ACCMODE) == O_WRONLY || isatty(fd);
+    }
     file.fd = absent ? -1 : fd;
     return 0;
 }

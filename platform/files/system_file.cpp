@@ -146,6 +146,10 @@ int OpenStandardFile(TFileAccess access, THandle& handle)
     TSystemFile& file = StandardFile(access);
     if (file.openFailure != 0)
         return file.openFailure;
+    // Input that cannot give a byte at all fails here, before anything is made for it (a run's
+    // output); output that is not there is taken all the same, and fails at its first write.
+    if (access == TFileAccess::Read && !file.native.Present())
+        return ErrorCode::InvalidHandle;
     if (file.native.Present() && !file.open.listed) {
         TFileKind kind;
         if (SystemCalls::Identify(file.native, file.open, kind) == 0 && file.open.identified) {

@@ -48,8 +48,9 @@ void HoldStandardStreams();
 // closed; closing releases it but leaves the stream open. Standard input that is a regular file
 // is shared like a named file, and every use starts where the first one did. Input that cannot
 // go back (a pipe) fails its first read with SeekOnDevice once an earlier use has read from it.
-// A stream that was closed at start, or a terminal for input (a windowed program has no console
-// to read), is a handle all the same, whose first read or write fails with InvalidHandle.
+// Input that cannot give input at all (none, closed at start or open for writing only, or a
+// terminal: a windowed program has no console to read) fails at once with InvalidHandle. Output
+// that was closed at start is a handle all the same, whose first write fails with InvalidHandle.
 int OpenStandardFile(TFileAccess access, THandle& handle);
 
 // Reads up to size bytes; count 0 means the end of the file.

@@ -137,16 +137,35 @@ struct TLongLineRoute {
 
 void PrintTo(const TLongLineRoute& route, std::ostream* out) { *out << route.Name; }
 
+// The routes without direct access need a link to a device or a FIFO: POSIX's.
 const TLongLineRoute kLongLineRoutes[] = {
     {"FromAFile", false, false},
-    {"IntoTheNullDevice", false, true},
 #ifndef _WIN32
+    {"IntoTheNullDevice", false, true},
     {"FromANamedPipe", true, false},
     {"FromANamedPipeIntoTheNullDevice", true, true},
 #endif
 };
 
 class ConversionOfALongLine : public testing::TestWithParam<TLongLineRoute> {};
+
+#ifndef _WIN32
+// Makes a FIFO called name and a child that holds it before anyone reads it, writes bytes into it
+// and ends; returns the child, -1 when there is none.
+pid_t WriteIntoANewFifo(const std::string& name, const std::string& bytes)
+{
+    if (mkfifo(name.c_str(), 0600) != 0)
+        return -1;
+    const int holder = open(name.c_str(), O_RDWR);
+    if (holder < 0)
+        return -1;
+    const pid_t writer = fork();
+    if (writer == 0)
+        _exit(write(holder, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) ? 0 : 1);
+    close(holder);
+    return writer;
+}
+#endif
 
 TEST_P(ConversionOfALongLine, AllocatesLittleOnEveryRoute)
 {
@@ -158,22 +177,12 @@ TEST_P(ConversionOfALongLine, AllocatesLittleOnEveryRoute)
     if (GetParam().IntoTheNullDevice) {
         ASSERT_TRUE(MakeSymbolicLink(kNullDevice, input + "+")) << "no symbolic link on this system";
     }
-    int writer = 0;
-    if (GetParam().FromANamedPipe) {
-#ifndef _WIN32
-        // The writer holds the pipe before the run opens it.
-        ASSERT_EQ(mkfifo(input.c_str(), 0600), 0);
-        const int holder = open(input.c_str(), O_RDWR);
-        ASSERT_GE(holder, 0);
-        writer = fork();
-        if (writer == 0)
-            _exit(write(holder, line.data(), line.size()) == static_cast<ssize_t>(line.size()) ? 0 : 1);
-        close(holder);
-        ASSERT_GT(writer, 0);
-#endif
-    } else {
+    if (!GetParam().FromANamedPipe)
         WriteBytes(input, line);
-    }
+#ifndef _WIN32
+    const pid_t writer = GetParam().FromANamedPipe ? WriteIntoANewFifo(input, line) : 0;
+    ASSERT_GE(writer, 0);
+#endif
     std::string().swap(CurrentLine);  // as at start: an earlier test's line may have left room
     gLargestAllocation = 0;
     EXPECT_EQ(RunConversion(input), "");

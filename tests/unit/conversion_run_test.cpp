@@ -515,21 +515,56 @@ TEST_F(ConversionFailure, ReadRefusedByTheDevice)
     ExpectNotHeld(folder / "in+");
 }
 
-// Regression: with standard input closed at start, the next file opened took its descriptor and
-// was read as the input.
-TEST_F(ConversionFailure, ClosedStandardInput)
+// Regression: a standard input that can give no input at all made the run create an empty "+"
+// before its first read failed. It fails at the open now, with the code of that read, and no
+// "+" is made; a stream that fails only later (a pipe already read) keeps its order. Regression
+// too: with standard input closed at start, the next file opened took its descriptor and was read
+// as the input.
+enum class TNoInput { ClosedAtStart, APipesWritingEnd, ATerminal };
+
+struct TNoInputCase {
+    const char* Name;
+    TNoInput How;
+};
+
+void PrintTo(const TNoInputCase& c, std::ostream* out) { *out << c.Name; }
+
+class StandardInputWithoutInput : public testing::TestWithParam<TNoInputCase> {};
+
+TEST_P(StandardInputWithoutInput, FailsBeforeAnyOutputIsMade)
 {
+    TTempFolder folder;
     WriteBytes(folder / "unrelated", "not the input\n");
-    const int status = RunInChild(folder.Path(), "", [&] {
+    std::string terminal;
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    if (GetParam().How == TNoInput::ATerminal)
+        terminal = ptsname(master);
+    const int status = RunInChild(folder.Path(), terminal, [&] {
+        int ends[2];
+        if (GetParam().How == TNoInput::APipesWritingEnd && (pipe(ends) != 0 || dup2(ends[1], STDIN_FILENO) != 0))
+            return 3;
         HoldStandardStreams();
         THandle unrelated = nullptr;
         if (OpenSystemFile(folder / "unrelated", TFileAccess::Read, unrelated) != 0)
             return 2;
         return RunConversion("") == "I/O error 6" ? 0 : 1;
     });
+    close(master);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(ReadBytes(folder / "+"), "");
+    EXPECT_FALSE(Exists(folder / "+"));
+    EXPECT_EQ(ReadBytes(folder / "unrelated"), "not the input\n");
 }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Streams, StandardInputWithoutInput, testing::Values(
+    TNoInputCase{"ClosedAtStart", TNoInput::ClosedAtStart},
+    TNoInputCase{"APipesWritingEnd", TNoInput::APipesWritingEnd},
+    TNoInputCase{"ATerminal", TNoInput::ATerminal}),
+    [](const auto& info) { return info.param.Name; });
+// clang-format on
 
 // Regression: a failed run used to keep its files open, so the same file could not be converted
 // again until the program was restarted (a sharing violation on the output).

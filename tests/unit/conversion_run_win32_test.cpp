@@ -72,12 +72,14 @@ TEST_F(StandardInputConversion, StandardInputThatIsTheOutputIsLeftAlone)
     EXPECT_EQ(ReadBytes(folder / "+"), "precious\n");
 }
 
-TEST_F(StandardInputConversion, NoStandardInputFailsAtTheFirstRead)
+// Regression: a program started without a standard input (from a shortcut, say) made an empty
+// "+" in its current folder, which may be its installation folder, before its first read failed.
+TEST_F(StandardInputConversion, NoStandardInputFailsBeforeAnyOutputIsMade)
 {
     start.Input = TChildInput::None;
     ASSERT_EQ(RunChild("ConvertStandardInputTwice", start), 0);
     EXPECT_EQ(Runs(), "I/O error 6\nI/O error 6\n");
-    EXPECT_EQ(ReadBytes(folder / "+"), "");
+    EXPECT_FALSE(Exists(folder / "+"));
 }
 
 // Standard input that is a regular file is shared like a named file: one that somebody holds

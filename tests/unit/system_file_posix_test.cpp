@@ -318,14 +318,14 @@ TEST_P(StandardInput, ReadsTheRedirectedFileOrFailsWhenClosed)
         if (OpenSystemFile(folder / "unrelated", TFileAccess::Read, unrelated) != 0)
             return 98;
         THandle input = nullptr;
-        if (OpenStandardFile(TFileAccess::Read, input) != 0)
-            return 97;
+        if (const int code = OpenStandardFile(TFileAccess::Read, input))
+            return code;
         std::string got;
         char buffer[128];
         int count = 0;
         do {
-            if (const int code = ReadSystemFile(input, buffer, sizeof buffer, count))
-                return code;
+            if (ReadSystemFile(input, buffer, sizeof buffer, count) != 0)
+                return 97;
             got.append(buffer, static_cast<size_t>(count));
         } while (count > 0);
         return got == text ? 0 : 99;
@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(Streams, StandardInput, testing::Values(
 // clang-format on
 
 // Regression: with a terminal as standard input, the first read waited for someone to type,
-// and the window froze. A windowed program has no console to read.
+// and the window froze. A windowed program has no console to read: the stream is refused.
 TEST(StandardInputFromATerminal, IsNoInput)
 {
     const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
@@ -351,11 +351,7 @@ TEST(StandardInputFromATerminal, IsNoInput)
     TTempFolder folder;
     const int status = RunInChild(folder.Path(), ptsname(terminal), [] {
         THandle input = nullptr;
-        if (OpenStandardFile(TFileAccess::Read, input) != 0)
-            return 90;
-        char buffer[128];
-        int count = 0;
-        return ReadSystemFile(input, buffer, sizeof buffer, count);
+        return OpenStandardFile(TFileAccess::Read, input);
     });
     close(terminal);
     EXPECT_EQ(status, ErrorCode::InvalidHandle);

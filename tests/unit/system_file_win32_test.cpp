@@ -45,7 +45,8 @@ TEST(OutputEmptying, AnExistingHiddenOutputIsRefusedAndKept)
 }
 
 // Reads the whole standard input into "got" in the current folder; returns the first failing
-// read's code. A broken pipe is the end of a pipe's input, as the line files take it.
+// read's code, or 1000 and the code of an open that failed. A broken pipe is the end of a pipe's
+// input, as the line files take it.
 CHILD_ROUTINE(ReadStandardInput)
 {
     THandle input = nullptr;
@@ -80,7 +81,7 @@ void PrintTo(const TStandardInputCase& c, std::ostream* out) { *out << c.Name; }
 
 class StandardInput : public testing::TestWithParam<TStandardInputCase> {};
 
-TEST_P(StandardInput, IsReadOrFailsAtItsFirstRead)
+TEST_P(StandardInput, IsReadOrRefused)
 {
     TTempFolder folder;
     TChildStart start;
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Streams, StandardInput, testing::Values(
     TStandardInputCase{"RedirectedFromAFile", TChildInput::File, 0, kRedirected},
     TStandardInputCase{"FromAPipe", TChildInput::Pipe, 0, "piped\r\nbytes"},
     TStandardInputCase{"FromTheNullDevice", TChildInput::NullDevice, 0, ""},
-    TStandardInputCase{"None", TChildInput::None, ErrorCode::InvalidHandle, ""}),
+    TStandardInputCase{"None", TChildInput::None, 1000 + ErrorCode::InvalidHandle, ""}),
     [](const auto& info) { return info.param.Name; });
 // clang-format on
 
