@@ -1,6 +1,7 @@
 #include "conversion_run.h"
 
 #include "conversion_state.h"
+#include "platform/files/direct_pass.h"
 #include "platform/files/io_error.h"
 #include "rewrite_kernel.h"
 #include "rewrite_kernels.h"

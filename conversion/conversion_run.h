@@ -5,7 +5,7 @@
 // "+" appended, created or emptied without a question. It asks and reports nothing itself:
 // the first failure leaves as an exception (EInOutError for a file) for the caller to show.
 // Closing the window after a successful run is the caller's business. The lines go through a
-// TDirectPass (line_file.h) whatever the two files are, a line longer than the input's range in
+// TDirectPass (direct_pass.h) whatever the two files are, a line longer than the input's range in
 // pieces with its carry, so no line is ever held whole; a failure leaves what it would leave
 // line by line, but of a line that a failed read cuts short its first pieces' output too.
 

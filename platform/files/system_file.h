@@ -71,6 +71,7 @@ class TCachedStorage;
 // The cache of a regular file opened by name, or the read-ahead of a FIFO opened by name for
 // reading or of standard input whatever is behind it (a redirected file, a pipe), and the file
 // under it, for a caller that reads and writes in the cache itself (file_cache.h); null for every
-// other kind of file and for standard output, which keep to the calls above. Standard input's read-ahead begins empty at every use,
-// and a use that cannot start where the first one did fails at its first read as above.
+// other kind of file and for standard output, which keep to the calls above. Standard input's
+// read-ahead begins empty at every use, and a use that cannot start where the first one did
+// fails at its first read as above.
 TFileCache* DirectCache(THandle handle, TCachedStorage*& storage);
