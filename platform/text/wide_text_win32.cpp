@@ -1,7 +1,7 @@
 #include "wide_text.h"
 
-// Written out rather than left to MultiByteToWideChar, which would replace a lone surrogate by
-// U+FFFD and so name another file.
+// Written out rather than left to the system's conversion, whose way back (WideCharToMultiByte)
+// would replace a lone surrogate by U+FFFD and so name another file.
 
 static_assert(sizeof(wchar_t) == 2, "the system's wide strings are UTF-16");
 

@@ -246,7 +246,7 @@ TEST_F(Form1Layout, Button2RunsTheOpenDialogAndShowsAndKeepsTheChosenName)
 }
 
 // Letters that no ANSI code page has (Greek beside Georgian, and a character beyond the 16-bit
-// range): the dialog returns them whole, the label shows them and the run will open them.
+// range): the dialog returns them whole, and the label shows them and fits their characters.
 TEST_F(Form1Layout, Button2KeepsANameOutsideTheCodePageWhole)
 {
     ShowActive(window_);
