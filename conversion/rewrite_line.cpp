@@ -206,6 +206,5 @@ void RewriteLine()
     line.reserve(length + 2);
     line.resize(length);
     line.resize(RewriteInPlace(line.data(), length, rules));
-    line += kCR;
-    line += kLF;
+    line.append({kCR, kLF});
 }
