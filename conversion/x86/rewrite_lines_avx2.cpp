@@ -50,10 +50,16 @@ struct TByteRows {
 
 ZAMENA_AVX2_KERNEL inline TByteRows MakeByteRows()
 {
-    TByteRows rows{_mm256_set1_epi8(kSpace),      _mm256_set1_epi8(kHash),
-                   _mm256_set1_epi8(kSemicolon),  _mm256_set1_epi8(kSlash),
-                   _mm256_set1_epi8(kLF),         _mm256_set1_epi8(kCR),
-                   _mm256_set1_epi8(kEndOfInput), _mm256_set1_epi8(kSemicolon - kHash)};
+    TByteRows rows{
+        .Space = _mm256_set1_epi8(kSpace),
+        .Hash = _mm256_set1_epi8(kHash),
+        .Semicolon = _mm256_set1_epi8(kSemicolon),
+        .Slash = _mm256_set1_epi8(kSlash),
+        .LineFeed = _mm256_set1_epi8(kLF),
+        .Return = _mm256_set1_epi8(kCR),
+        .EndOfInput = _mm256_set1_epi8(kEndOfInput),
+        .HashToSemicolon = _mm256_set1_epi8(kSemicolon - kHash),
+    };
     asm(""
         : "+x"(rows.Space), "+x"(rows.Hash), "+x"(rows.Semicolon), "+x"(rows.Slash), "+x"(rows.LineFeed),
           "+x"(rows.Return), "+x"(rows.EndOfInput), "+x"(rows.HashToSemicolon));
@@ -295,9 +301,14 @@ ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunks(const char* begin, const char* en
     state.Carry = carry;
     state.SecondIn = carry.SecondByte;
     const TByteRows wanted = MakeByteRows();
-    const TChunkSource source{begin, static_cast<size_t>(end - begin), tables, wanted};
+    const TChunkSource source{
+        .Begin = begin,
+        .Size = static_cast<size_t>(end - begin),
+        .Tables = tables,
+        .Wanted = wanted,
+    };
     alignas(32) char packed[2 * kChunk];  // a chunk's width more than it fills, for the copies
-    const TChunkSink sink{out, room, packed};
+    const TChunkSink sink{.Out = out, .Room = room, .Packed = packed};
     TChunk one = ChunkAt<kLeadBytes>(source, 0, state.Carry.SecondByte);
     TChunk other;
     for (size_t at = 0;; at += 2 * kChunk) {

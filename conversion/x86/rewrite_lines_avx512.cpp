@@ -35,9 +35,15 @@ struct TByteRows {
 
 ZAMENA_AVX512_KERNEL inline TByteRows MakeByteRows()
 {
-    TByteRows rows{_mm512_set1_epi8(kLF),        _mm512_set1_epi8(kCR),        _mm512_set1_epi8(kSpace),
-                   _mm512_set1_epi8(kHash),      _mm512_set1_epi8(kSemicolon), _mm512_set1_epi8(kSlash),
-                   _mm512_set1_epi8(kEndOfInput)};
+    TByteRows rows{
+        .LineFeed = _mm512_set1_epi8(kLF),
+        .Return = _mm512_set1_epi8(kCR),
+        .Space = _mm512_set1_epi8(kSpace),
+        .Hash = _mm512_set1_epi8(kHash),
+        .Semicolon = _mm512_set1_epi8(kSemicolon),
+        .Slash = _mm512_set1_epi8(kSlash),
+        .EndOfInput = _mm512_set1_epi8(kEndOfInput),
+    };
     asm(""
         : "+v"(rows.LineFeed), "+v"(rows.Return), "+v"(rows.Space), "+v"(rows.Hash), "+v"(rows.Semicolon),
           "+v"(rows.Slash), "+v"(rows.EndOfInput));
@@ -159,8 +165,14 @@ ZAMENA_AVX512_KERNEL TBlockRewrite RewriteChunks(const char* begin, const char* 
     TBlockRewrite done{0, 0};
     size_t written = 0;
     const TByteRows wanted = MakeByteRows();
-    const TChunkSource source{begin,  static_cast<size_t>(end - begin), tables.Any,
-                              wanted, _mm512_loadu_si512(tables.High),  _mm512_loadu_si512(tables.High + 64)};
+    const TChunkSource source{
+        .Begin = begin,
+        .Size = static_cast<size_t>(end - begin),
+        .AnyLeadBytes = tables.Any,
+        .Wanted = wanted,
+        .LeadLow = _mm512_loadu_si512(tables.High),
+        .LeadHigh = _mm512_loadu_si512(tables.High + 64),
+    };
     TChunk chunk = ChunkAt<kLeadBytes>(source, 0, carry.SecondByte);
     const __m512i semicolons = wanted.Semicolon;
     const __m512i carriageReturns = wanted.Return;
