@@ -1,16 +1,16 @@
 #pragma once
 
 // The rules one input byte at a time, going on from a line's carry: the kernels' common ground.
-// The line-by-line kernel takes what it cannot rewrite a whole line at a time through it, a
-// block kernel what its chunks leave, and every kernel's run ends with FinishLine. It knows no
-// line as a whole and looks at no byte twice.
+// The line-by-line kernel sends through it the lines it cannot take whole, a block kernel what
+// its chunks leave, and every kernel's run ends with FinishLine. It knows no line as a whole
+// and looks at no byte twice.
 
 #include "kernel_contract.h"
 
 #include <cstddef>
 
-// The most output one input byte can settle, and the room FinishLine needs: a pending ";", then
-// a line's four line ends.
+// The room kept for what one input byte settles, and the room FinishLine needs: a pending ";"
+// and a line's four line ends fit in it.
 constexpr size_t kLineBytesRoom = 8;
 
 // Where RewriteLineBytes may stop for a block kernel's chunks: never, or at the first place from
