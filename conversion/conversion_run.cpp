@@ -3,8 +3,7 @@
 #include "conversion_state.h"
 #include "platform/files/direct_pass.h"
 #include "platform/files/io_error.h"
-#include "rewrite_kernel.h"
-#include "rewrite_kernels.h"
+#include "rewrite_line_bytes.h"
 
 #include <cstddef>
 
@@ -44,10 +43,9 @@ bool AtEnd(TDirectPass& pass)
 // Each kernel call takes as much of the input's range as the output's room allows, a line that
 // goes on past the range's end included (carry holds where it stands), so no line is ever held
 // whole, whatever the files are.
-void ConvertLines()
+void ConvertLines(TRewriteKernelFunction kernel)
 {
     TDirectPass pass(SourceText, TargetText);
-    const TRewriteKernelFunction kernel = ChosenRewriteKernel().Rewrite;
     // The first line is open before a byte of it is read: an empty input still makes one line.
     TLineCarry carry;
     do {
@@ -61,13 +59,13 @@ void ConvertLines()
     CheckIoError();
 }
 
-void ConvertBoundFiles()
+void ConvertBoundFiles(TRewriteKernelFunction kernel)
 {
     OpenToRead(SourceText);
     CheckIoError();
     OpenToWrite(TargetText, &SourceText);
     CheckIoError();
-    ConvertLines();
+    ConvertLines(kernel);
     CloseLineFile(SourceText);
     CheckIoError();
     CloseLineFile(TargetText);
@@ -76,7 +74,7 @@ void ConvertBoundFiles()
 
 }  // namespace
 
-void ConvertChosenFile()
+void ConvertChosenFile(const TRewriteKernel& kernel)
 {
     // The failure being reported is the one the user must see; a second one from giving up the
     // files (the system's last gathered blocks not fitting either) would only hide it.
@@ -84,7 +82,7 @@ void ConvertChosenFile()
         const std::string targetName = ChosenFileName + "+";
         BindLineFile(SourceText, ChosenFileName);
         BindLineFile(TargetText, targetName);
-        ConvertBoundFiles();
+        ConvertBoundFiles(kernel.Rewrite);
     } catch (...) {
         AbandonLineFile(SourceText);
         AbandonLineFile(TargetText);

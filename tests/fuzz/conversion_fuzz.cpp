@@ -4,10 +4,11 @@
 // standard input, which takes the direct route as well, from a read-ahead that every use begins
 // anew; once into a pipe, which has no direct access, so that the output goes to its record line
 // by line; and once by the line file's own operations alone, line by line. All outputs must be
-// the same bytes, and where the input has no byte 26 the same as the rules applied literally. The line reader and
-// RewriteLine have targets of their own against plain references; this one holds the routes to each other, under one of
-// three lead-byte sets (none, the Japanese double-byte ranges, the Chinese range) chosen by the first byte. Files live
-// on /dev/shm, where writing them costs no disk.
+// the same bytes, and where the input has no byte 26 the same as the rules applied literally.
+// The line reader and RewriteLine have targets of their own against plain references; this one
+// holds the routes to each other, under one of three lead-byte sets (none, the Japanese
+// double-byte ranges, the Chinese range) chosen by the first byte. Files live on /dev/shm, where
+// writing them costs no disk.
 
 #include "conversion/conversion_run.h"
 #include "conversion/conversion_state.h"
@@ -72,21 +73,22 @@ TLeadByteSet Range(unsigned first, unsigned last)
 
 const TLeadByteSet kLeadByteSets[] = {{}, Range(0x81, 0x9F) | Range(0xE0, 0xFC), Range(0x81, 0xFE)};
 
-// Converts chosen; a failure stops the fuzzing.
-void Convert(const std::string& chosen)
+// Converts chosen with kernel; a failure stops the fuzzing.
+void Convert(const std::string& chosen, const TRewriteKernel& kernel = FastestRewriteKernel())
 {
     ChosenFileName = chosen;
     try {
-        ConvertChosenFile();
+        ConvertChosenFile(kernel);
     } catch (const Exception& failure) {
         std::fprintf(stderr, "conversion of \"%s\" failed: %s\n", chosen.c_str(), failure.Message().c_str());
         std::abort();
     }
 }
 
-std::string Converted(const std::string& chosen, const std::string& output)
+std::string Converted(const std::string& chosen, const std::string& output,
+                      const TRewriteKernel& kernel = FastestRewriteKernel())
 {
-    Convert(chosen);
+    Convert(chosen, kernel);
     return ReadWhole(output);
 }
 
@@ -192,20 +194,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (piped != lineByLine)
             RoutesDiffer(input, lineByLine, "into a pipe", piped);
     }
-    const auto checkDirect = [&](const char* kernelName) {
-        const std::string direct = Converted(gFolder + "/in", gFolder + "/in+");
-        if (direct != lineByLine)
-            RoutesDiffer(input, lineByLine, kernelName, direct);
-    };
     // The direct route once with each rewrite kernel the processor has, the tests' emulated
     // ones included.
-    const TRewriteKernel chosen = ChosenRewriteKernel();
     for (const TRewriteKernel& kernel : TestedRewriteKernels()) {
         if (!kernel.Available())
             continue;
-        ChooseRewriteKernel(kernel);
-        checkDirect(kernel.Name);
+        const std::string direct = Converted(gFolder + "/in", gFolder + "/in+", kernel);
+        if (direct != lineByLine)
+            RoutesDiffer(input, lineByLine, kernel.Name, direct);
     }
-    ChooseRewriteKernel(chosen);
     return 0;
 }
