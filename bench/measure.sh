@@ -288,7 +288,7 @@ measure_round() {
 
 phase "writing the $corpus_mib MiB corpus, and with perl its lines doubled"
 "$bench/zamena_bench_corpus" $((corpus_mib << 20)) "$data/corpus.conf"
-for name in window lead dirty again lines avx2 avx512; do
+for name in window lead dirty again lines $block_kernels; do
     ln "$data/corpus.conf" "$data/$name.conf"  # the same bytes under a name of its own per output
 done
 : >"$data/empty.conf"

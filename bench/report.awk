@@ -102,6 +102,7 @@ END {
     row("  line-by-line kernel forced", "child-lines", "loop")
     row("  AVX2 kernel forced", "child-avx2", "loop")
     row("  AVX-512 kernel forced", "child-avx512", "loop")
+    row("  NEON kernel forced", "child-neon", "loop")
     row("real program (conversion)", "window", "loop")
     row("  key press to exit", "window-raw", "")
     row("  same, empty input", "window-empty", "")
