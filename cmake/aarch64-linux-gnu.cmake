@@ -1,13 +1,18 @@
 # Cross build for 64-bit ARM Linux (arm64) with Debian's cross compiler, against the arm64
 # libraries that Debian's multiarch installs beside the build machine's own (Qt, GoogleTest,
-# FUSE: scripts/install-arm64-deps.sh). Qt's code generators (moc, rcc) are the build machine's.
+# FUSE, the fuzzer's runtime: scripts/install-deps.sh). Qt's code generators (moc, rcc) are the build machine's.
 # CTest runs the programs under qemu's user-mode emulation.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 
-set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+# Debian's GCC for arm64, unless the build names clang (the fuzz build), which is told the target.
+if(NOT DEFINED CACHE{CMAKE_CXX_COMPILER})
+  set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
+  set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+else()
+  set(CMAKE_CXX_COMPILER_TARGET aarch64-linux-gnu)
+endif()
 
 # The multiarch libraries and headers live under /usr with the build machine's; only their
 # arm64 folders are searched (CMAKE_LIBRARY_ARCHITECTURE), and programs are the build machine's.
@@ -18,3 +23,6 @@ set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgco
 
 # The system's arm64 loader and libraries are where qemu looks for them without -L.
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64)
+
+# The package's processor, in Debian's name for it (zamena_VERSION_arm64.deb).
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)

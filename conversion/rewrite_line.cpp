@@ -98,6 +98,8 @@ size_t SkipUntouched(const char* text, size_t position, size_t size, const TLead
             if (const ByteBlocks::TBits starts = RuleStarts(text + position))
                 return position + ByteBlocks::First(starts);
         }
+        if (position == size)
+            return size;
         // Less than a block is left: test the line's last block, less the bytes already tested.
         const size_t last = size - kBlock;
         const ByteBlocks::TBits starts = ByteBlocks::WithoutFirst(RuleStarts(text + last), position - last);

@@ -56,7 +56,7 @@ inline TBits Matched(TBlock matches)
 }
 // The place of the first byte in bits, which is not empty.
 inline size_t First(TBits bits) { return static_cast<size_t>(__builtin_ctz(bits)); }
-// Bits less its first count bytes, the others moved down to the block's start.
+// Bits less its first count bytes (fewer than sixteen), the others moved down to the block's start.
 inline TBits WithoutFirst(TBits bits, size_t count) { return bits >> count; }
 
 }  // namespace ByteBlocks

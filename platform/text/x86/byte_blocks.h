@@ -23,7 +23,7 @@ inline TBlock Either(TBlock one, TBlock other) { return _mm_or_si128(one, other)
 inline TBits Matched(TBlock matches) { return static_cast<TBits>(_mm_movemask_epi8(matches)); }
 // The place of the first byte in bits, which is not empty.
 inline size_t First(TBits bits) { return static_cast<size_t>(__builtin_ctz(bits)); }
-// Bits less its first count bytes, the others moved down to the block's start.
+// Bits less its first count bytes (fewer than sixteen), the others moved down to the block's start.
 inline TBits WithoutFirst(TBits bits, size_t count) { return bits >> count; }
 
 }  // namespace ByteBlocks
