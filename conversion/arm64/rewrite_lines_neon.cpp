@@ -15,6 +15,10 @@
 #include <cstdint>
 #include <cstring>
 
+// GCC for arm64 would keep the chunk's steps as calls, the chunk going back and forth through
+// memory; the loop is one function, as on x86.
+#define ZAMENA_NEON_STEP [[gnu::always_inline]] inline
+
 namespace {
 
 using namespace BlockRules;
@@ -25,7 +29,8 @@ using TSpread = uint8x16x4_t;
 // The bytes of the chunk at at, in order and spread: loaded where a whole chunk lies in the
 // range, else the last bytes through a copy, NUL behind them (left to the caller); valid says
 // which are the range's.
-inline void LoadChunk(const char* begin, size_t at, size_t size, uint8x16x4_t& inOrder, TSpread& spread, TMask& valid)
+ZAMENA_NEON_STEP void LoadChunk(const char* begin, size_t at, size_t size, uint8x16x4_t& inOrder, TSpread& spread,
+                                TMask& valid)
 {
     if (size > at && size - at >= kChunk) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(begin + at);
@@ -95,7 +100,7 @@ inline uint8x16_t HashesMadeSemicolons(uint8x16_t bytes)
 // The chunk at at, with second, the lead-byte parity, moved on past it; the lead bytes are
 // looked up only with kLeadBytes (a lead-byte set, or a character begun before).
 template <bool kLeadBytes>
-inline TChunk ChunkAt(const char* begin, size_t at, size_t size, const TLeadByteTables& tables, TMask& second)
+ZAMENA_NEON_STEP TChunk ChunkAt(const char* begin, size_t at, size_t size, const TLeadByteTables& tables, TMask& second)
 {
     TChunk chunk;
     TSpread spread;
@@ -132,7 +137,7 @@ inline TChunk ChunkAt(const char* begin, size_t at, size_t size, const TLeadByte
 }
 
 // For each way to keep bytes of eight, the places of the kept ones, packed to the front (the
-// rest of the row is never looked at).
+// rest of the row is never looked at): of the first eight of sixteen bytes, and of the second.
 constexpr std::array<std::uint64_t, 256> MakePackRows()
 {
     std::array<std::uint64_t, 256> rows{};
@@ -146,24 +151,29 @@ constexpr std::array<std::uint64_t, 256> MakePackRows()
     return rows;
 }
 
-alignas(64) constexpr std::array<std::uint64_t, 256> kPackRows = MakePackRows();
+alignas(64) constexpr std::array<std::uint64_t, 256> kPackFirstEight = MakePackRows();
+alignas(64) constexpr std::array<std::uint64_t, 256> kPackSecondEight = [] {
+    std::array<std::uint64_t, 256> rows = kPackFirstEight;
+    for (std::uint64_t& row : rows)
+        row += 0x0808080808080808;
+    return rows;
+}();
 
 // Writes the bytes of text that keep says, packed, at to; returns how many. One table lookup
 // packs each sixteen bytes as two eights, each stored whole whatever its number of bytes, so up
 // to eight bytes past the count. Where each eight goes follows from the counts of kept bytes of
 // the eights before it: one multiplication sums them all.
-inline size_t StorePacked(char* to, const uint8x16x4_t& text, TMask keep)
+ZAMENA_NEON_STEP size_t StorePacked(char* to, const uint8x16x4_t& text, TMask keep)
 {
     const std::uint64_t counts = vget_lane_u64(vreinterpret_u64_u8(vcnt_u8(vcreate_u8(keep))), 0);
     const std::uint64_t ends = counts * 0x0101010101010101;  // byte e: the kept bytes of the eights up to e
-    const uint8x16_t secondEight = vcombine_u8(vdup_n_u8(0), vdup_n_u8(8));
     size_t at = 0;
     for (int quarter = 0; quarter < 4; ++quarter) {
         const auto keepFirst = static_cast<unsigned>(keep >> (16 * quarter)) & 0xFF;
         const auto keepSecond = static_cast<unsigned>(keep >> (16 * quarter + 8)) & 0xFF;
-        const uint8x16_t places =
-            vaddq_u8(vcombine_u8(vcreate_u8(kPackRows[keepFirst]), vcreate_u8(kPackRows[keepSecond])), secondEight);
-        const uint8x16_t packed = vqtbl1q_u8(text.val[quarter], places);
+        const uint64x1_t first = vld1_u64(&kPackFirstEight[keepFirst]);
+        const uint64x2_t places = vld1q_lane_u64(&kPackSecondEight[keepSecond], vcombine_u64(first, first), 1);
+        const uint8x16_t packed = vqtbl1q_u8(text.val[quarter], vreinterpretq_u8_u64(places));
         vst1_u8(reinterpret_cast<std::uint8_t*>(to + at), vget_low_u8(packed));
         at = static_cast<std::uint8_t>(ends >> (16 * quarter));
         vst1_u8(reinterpret_cast<std::uint8_t*>(to + at), vget_high_u8(packed));
@@ -191,8 +201,8 @@ struct TLoopState {
 
 // The rules for the chunk at at, the next one classified into next; false where the loop stops.
 template <bool kLeadBytes>
-inline bool RewriteChunk(TChunk& chunk, TChunk& next, size_t at, const char* begin, size_t size, char* out, size_t room,
-                         const TLeadByteTables& tables, char* packed, TLoopState& state)
+ZAMENA_NEON_STEP bool RewriteChunk(TChunk& chunk, TChunk& next, size_t at, const char* begin, size_t size, char* out,
+                                   size_t room, const TLeadByteTables& tables, char* packed, TLoopState& state)
 {
     if (room - state.Written < kRoomPerChunk)
         return false;
