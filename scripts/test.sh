@@ -3,8 +3,9 @@
 # end-to-end tests of the normal build, then the unit and window tests again built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a short while (each
 # one test), then the Windows build (the program, its installer and zip) and its unit, window
-# and end-to-end tests under Wine, then the arm64 build's unit and window tests, package and
-# fuzz targets under qemu; the last test is that every source file is in the house style. Ends
+# and end-to-end tests under Wine, then the unit tests as a processor without block kernels
+# builds them, then the arm64 build's unit and window tests, package and fuzz targets under
+# qemu; the last test is that every source file is in the house style. Ends
 # with the line "N passed, N failed, N skipped": a skipped test (one that says what it lacks, by
 # exit code 77 or GTEST_SKIP) is never counted as passed. A stage is a build and its tests
 # counted with run_tests, or one test counted with run_counted.
@@ -126,6 +127,16 @@ if scripts/build-windows.sh; then
     unset DISPLAY
 else
     echo "the Windows build failed"
+    failed=$((failed + 1))
+fi
+
+# The layers below the window and their unit tests as a processor without block kernels of its
+# own builds them (Debian's other architectures): the line-by-line kernel alone, the byte
+# searches in plain loops.
+if build portable; then
+    run_tests portable build-portable
+else
+    echo "the build for other processors failed"
     failed=$((failed + 1))
 fi
 
