@@ -140,8 +140,8 @@ else
     failed=$((failed + 1))
 fi
 
-# The arm64 build, cross-compiled (cmake/aarch64-linux-gnu.cmake): its unit and window tests
-# and its package's test under qemu, then each fuzz target of the arm64 build for a short while,
+# The arm64 build, cross-compiled (cmake/aarch64-linux-gnu.cmake): its unit and window tests,
+# three end-to-end tests and its package's test under qemu, then each fuzz target of the arm64 build for a short while,
 # under qemu too. Its own packages come from multiarch, beside the machine's.
 if scripts/install-arm64-deps.sh && build arm64; then
     run_tests arm64 build-arm64
