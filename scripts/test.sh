@@ -4,11 +4,11 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a short while (each
 # one test), then the Windows build (the program, its installer and zip) and its unit, window
 # and end-to-end tests under Wine, then the unit tests as a processor without block kernels
-# builds them, then the arm64 build's unit and window tests, package and fuzz targets under
-# qemu; the last test is that every source file is in the house style. Ends
-# with the line "N passed, N failed, N skipped": a skipped test (one that says what it lacks, by
-# exit code 77 or GTEST_SKIP) is never counted as passed. A stage is a build and its tests
-# counted with run_tests, or one test counted with run_counted.
+# builds them, then the arm64 build's unit, window and end-to-end tests, package and fuzz
+# targets under qemu; the last test is that every source file is in the house style. Ends with
+# the line "N passed, N failed, N skipped": a skipped test (one that says what it lacks, by exit
+# code 77 or GTEST_SKIP) is never counted as passed. A stage is a build and its tests counted
+# with run_tests, or one test counted with run_counted.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -141,8 +141,9 @@ else
 fi
 
 # The arm64 build, cross-compiled (cmake/aarch64-linux-gnu.cmake): its unit and window tests,
-# three end-to-end tests and its package's test under qemu, then each fuzz target of the arm64 build for a short while,
-# under qemu too. Its own packages come from multiarch, beside the machine's.
+# three end-to-end tests and its package's test under qemu, then each fuzz target of the arm64
+# build for a short while, under qemu too. Its own packages come from multiarch, beside the
+# machine's.
 if scripts/install-arm64-deps.sh && build arm64; then
     run_tests arm64 build-arm64
 else

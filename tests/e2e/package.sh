@@ -61,8 +61,10 @@ if [[ -n $EMULATOR ]]; then
     [[ $architecture != "$(dpkg --print-architecture)" ]] || e2e_fail "the cross build's package is for this machine"
     [[ $(basename "$deb") == "zamena_$(dpkg-deb -f "$deb" Version)_$architecture.deb" ]] \
         || e2e_fail "the package file is named $(basename "$deb") for $architecture"
-    file -b "$tree/usr/bin/zamena" | grep -q "ARM aarch64" || [[ $architecture != arm64 ]] \
-        || e2e_fail "the arm64 package holds a program for another processor: $(file -b "$tree/usr/bin/zamena")"
+    if [[ $architecture == arm64 ]]; then
+        file -b "$tree/usr/bin/zamena" | grep -q "ARM aarch64" \
+            || e2e_fail "the arm64 package holds a program for another processor: $(file -b "$tree/usr/bin/zamena")"
+    fi
     status=0
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$EMULATOR" "$tree/usr/bin/zamena" \
         >"$E2E_WORK/started.log" 2>&1 || status=$?
