@@ -22,6 +22,7 @@
 namespace {
 
 using namespace BlockRules;
+using namespace RuleBytes;
 
 // A chunk's bytes spread over four registers: val[j] holds its bytes 4k + j, k from 0 to 15.
 using TSpread = uint8x16x4_t;
@@ -70,7 +71,7 @@ inline TMask MatchMask(const TSpread& spread, std::uint8_t wanted)
 // All ones where bytes is a NUL or a byte 26.
 inline uint8x16_t EndsText(uint8x16_t bytes)
 {
-    return vorrq_u8(vceqzq_u8(bytes), vceqq_u8(bytes, vdupq_n_u8(RuleBytes::kEndOfInput)));
+    return vorrq_u8(vceqzq_u8(bytes), vceqq_u8(bytes, vdupq_n_u8(kEndOfInput)));
 }
 
 // All ones where bytes is a lead byte: the row of its low four bits holds one bit per high four
@@ -83,6 +84,13 @@ inline uint8x16_t LeadBytesOf(uint8x16_t bytes, uint8x16_t rows)
     return vtstq_u8(row, bit);
 }
 
+// What the chunks of a call are read from.
+struct TChunkSource {
+    const char* Begin;
+    size_t Size;
+    const TLeadByteTables& Tables;
+};
+
 // A chunk's bytes in order, every "#" made ";" (a second byte's too: the kernel puts those
 // back), and its masks.
 struct TChunk {
@@ -93,26 +101,26 @@ struct TChunk {
 
 inline uint8x16_t HashesMadeSemicolons(uint8x16_t bytes)
 {
-    const uint8x16_t hashes = vceqq_u8(bytes, vdupq_n_u8(RuleBytes::kHash));
-    return vaddq_u8(bytes, vandq_u8(hashes, vdupq_n_u8(RuleBytes::kSemicolon - RuleBytes::kHash)));
+    const uint8x16_t hashes = vceqq_u8(bytes, vdupq_n_u8(kHash));
+    return vaddq_u8(bytes, vandq_u8(hashes, vdupq_n_u8(kSemicolon - kHash)));
 }
 
 // The chunk at at, with second, the lead-byte parity, moved on past it; the lead bytes are
 // looked up only with kLeadBytes (a lead-byte set, or a character begun before).
 template <bool kLeadBytes>
-ZAMENA_NEON_STEP TChunk ChunkAt(const char* begin, size_t at, size_t size, const TLeadByteTables& tables, TMask& second)
+ZAMENA_NEON_STEP TChunk ChunkAt(const TChunkSource& source, size_t at, TMask& second)
 {
     TChunk chunk;
     TSpread spread;
     TMask valid;
-    LoadChunk(begin, at, size, chunk.Bytes, spread, valid);
+    LoadChunk(source.Begin, at, source.Size, chunk.Bytes, spread, valid);
     TChunkMasks& masks = chunk.Masks;
-    masks.Space = MatchMask(spread, RuleBytes::kSpace);
-    masks.Hash = MatchMask(spread, RuleBytes::kHash);
-    masks.Semicolon = MatchMask(spread, RuleBytes::kSemicolon);
-    masks.Slash = MatchMask(spread, RuleBytes::kSlash);
-    masks.LineFeed = MatchMask(spread, RuleBytes::kLF);
-    masks.Return = MatchMask(spread, RuleBytes::kCR);
+    masks.Space = MatchMask(spread, kSpace);
+    masks.Hash = MatchMask(spread, kHash);
+    masks.Semicolon = MatchMask(spread, kSemicolon);
+    masks.Slash = MatchMask(spread, kSlash);
+    masks.LineFeed = MatchMask(spread, kLF);
+    masks.Return = MatchMask(spread, kCR);
     masks.Left =
         GatherMask(EndsText(spread.val[0]), EndsText(spread.val[1]), EndsText(spread.val[2]), EndsText(spread.val[3])) |
         ~valid;
@@ -120,8 +128,8 @@ ZAMENA_NEON_STEP TChunk ChunkAt(const char* begin, size_t at, size_t size, const
     for (uint8x16_t& bytes : chunk.Bytes.val)
         bytes = HashesMadeSemicolons(bytes);
     if constexpr (kLeadBytes) {
-        if (tables.Any) {
-            const uint8x16_t rows = vld1q_u8(tables.NibbleRows);
+        if (source.Tables.Any) {
+            const uint8x16_t rows = vld1q_u8(source.Tables.NibbleRows);
             masks.Lead = GatherMask(LeadBytesOf(spread.val[0], rows), LeadBytesOf(spread.val[1], rows),
                                     LeadBytesOf(spread.val[2], rows), LeadBytesOf(spread.val[3], rows));
         } else {
@@ -199,22 +207,34 @@ struct TLoopState {
     bool EndedAtLineEnd = false;
 };
 
+// Where the chunks of a call are written: the output with its room, and the side buffer where
+// the kept bytes of a chunk with line ends are packed before its lines are copied out.
+struct TChunkSink {
+    char* Out;
+    size_t Room;
+    char* Packed;
+};
+
 // The rules for the chunk at at, the next one classified into next; false where the loop stops.
+// What stays the same for a call comes by value, apart from the state that changes from chunk
+// to chunk.
 template <bool kLeadBytes>
-ZAMENA_NEON_STEP bool RewriteChunk(TChunk& chunk, TChunk& next, size_t at, const char* begin, size_t size, char* out,
-                                   size_t room, const TLeadByteTables& tables, char* packed, TLoopState& state)
+ZAMENA_NEON_STEP bool RewriteChunk(TChunkSource source, TChunkSink sink, size_t at, TChunk& chunk, TChunk& next,
+                                   TLoopState& state)
 {
-    if (room - state.Written < kRoomPerChunk)
+    if (sink.Room - state.Written < kRoomPerChunk)
         return false;
+    char* const out = sink.Out;
+    char* const packed = sink.Packed;
     TCarry& carry = state.Carry;
     size_t& written = state.Written;
     const TMask nextSecondIn = carry.SecondByte;
-    next = ChunkAt<kLeadBytes>(begin, at + kChunk, size, tables, carry.SecondByte);
+    next = ChunkAt<kLeadBytes>(source, at + kChunk, carry.SecondByte);
     if (kLeadBytes && chunk.Masks.SecondHash) {  // a "#" that is a second byte stays as it is
         alignas(16) std::uint8_t text[kChunk];
         vst1q_u8_x4(text, chunk.Bytes);
         for (TMask secondHash = chunk.Masks.SecondHash; secondHash; secondHash &= secondHash - 1)
-            text[__builtin_ctzll(secondHash)] = RuleBytes::kHash;
+            text[__builtin_ctzll(secondHash)] = kHash;
         chunk.Bytes = vld1q_u8_x4(text);
     }
     if (InsideLine(chunk.Rare, next.Rare)) {
@@ -232,7 +252,7 @@ ZAMENA_NEON_STEP bool RewriteChunk(TChunk& chunk, TChunk& next, size_t at, const
         const size_t packedCount = StorePacked(packed, chunk.Bytes, pack);
         TMask ends = rules.Left ? lineFeed & ((TMask{1} << __builtin_ctzll(rules.Left)) - 1) : lineFeed;
         std::uint32_t lineEnds;
-        std::memcpy(&lineEnds, RuleBytes::kLineEnds, 4);
+        std::memcpy(&lineEnds, kLineEnds, 4);
         size_t from = 0;  // in the packed bytes
         while (ends) {
             const int lineEnd = __builtin_ctzll(ends);
@@ -264,17 +284,18 @@ template <bool kLeadBytes>
 TBlockRewrite RewriteChunks(const char* begin, const char* end, char* out, size_t room, TLineCarry& lineCarry,
                             const TLeadByteTables& tables, TCarry carry)
 {
-    const size_t size = static_cast<size_t>(end - begin);
     TLoopState state;
     state.Carry = carry;
     state.SecondIn = carry.SecondByte;
-    TChunk one = ChunkAt<kLeadBytes>(begin, 0, size, tables, state.Carry.SecondByte);
-    TChunk other;
+    const TChunkSource source{.Begin = begin, .Size = static_cast<size_t>(end - begin), .Tables = tables};
     alignas(16) char packed[2 * kChunk];  // a chunk's width more than it fills, for the copies
+    const TChunkSink sink{.Out = out, .Room = room, .Packed = packed};
+    TChunk one = ChunkAt<kLeadBytes>(source, 0, state.Carry.SecondByte);
+    TChunk other;
     for (size_t at = 0;; at += 2 * kChunk) {
-        if (!RewriteChunk<kLeadBytes>(one, other, at, begin, size, out, room, tables, packed, state))
+        if (!RewriteChunk<kLeadBytes>(source, sink, at, one, other, state))
             break;
-        if (!RewriteChunk<kLeadBytes>(other, one, at + kChunk, begin, size, out, room, tables, packed, state))
+        if (!RewriteChunk<kLeadBytes>(source, sink, at + kChunk, other, one, state))
             break;
     }
     if (state.Done.Read > 0)
