@@ -144,7 +144,7 @@ fi
 # three end-to-end tests and its package's test under qemu, then each fuzz target of the arm64
 # build for a short while, under qemu too. Its own packages come from multiarch, beside the
 # machine's.
-if scripts/install-arm64-deps.sh && build arm64; then
+if build arm64; then
     run_tests arm64 build-arm64
 else
     echo "the arm64 build failed"
