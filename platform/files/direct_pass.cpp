@@ -83,9 +83,10 @@ void TDirectPass::Advance(size_t read, size_t written)
 }
 
 // A line's output is "\r\n" alone or its text, "\r\n" and "\r\n": its end is the LF that follows
-// an empty line's start or the text's own line end. Each line goes to the record in one write
-// through its end, after which the record's flush runs, as after WriteLineEnd (a character device
-// gets every line as its end is written). Nothing follows a write that failed.
+// an empty line's start or the text's own line end. Each line goes to the record as a run would
+// write it, the text with the line end the rules leave, then the line end, after which the
+// record's flush runs as after WriteLineEnd (a character device gets every line as its end is
+// written). Nothing follows a write that failed.
 void TDirectPass::HandOverOutput(const char* bytes, size_t size)
 {
     const char* const end = bytes + size;

@@ -20,10 +20,12 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #ifdef _WIN32
 #include "child_process_win32.h"
@@ -248,13 +250,14 @@ TEST_P(ConversionOutput, FromAPipeInOddPieces)
 }
 
 // A named pipe read has direct access through its read-ahead, as standard input's pipe has. Its
-// writer holds it before the run opens it and hands the input over in odd pieces. An empty input
-// is left out: a FIFO whose writer has come and gone without a byte is one that nobody writes.
-TEST_P(ConversionOutput, FromANamedPipe)
+// writer holds it before the run opens it and hands the input over in odd pieces. The cases of an
+// empty input are left out: a FIFO whose writer has come and gone without a byte is one that
+// nobody writes (OpenFifoRefusals).
+class ConversionFromANamedPipe : public ConversionOutput {};
+
+TEST_P(ConversionFromANamedPipe, GivesTheSameBytes)
 {
     const std::string& input = GetParam().Input;
-    if (input.empty())
-        return;
     ASSERT_EQ(mkfifo((folder / "in").c_str(), 0600), 0);
     const int holder = open((folder / "in").c_str(), O_RDWR);
     ASSERT_GE(holder, 0);
@@ -302,8 +305,8 @@ TEST_P(ConversionOutput, FromABlockDevice)
     EXPECT_TRUE(SameBytes(ReadBytes(folder / "in+"), GetParam().Output));
 }
 
-// An output that is a named pipe has no direct access: the run converts through the records'
-// own operations, a line at a time, and the pipe's reader gets the same bytes.
+// An output that is a named pipe has no direct access: the pass hands the lines to its record,
+// and the pipe's reader gets the same bytes.
 TEST_P(ConversionOutput, IntoANamedPipe)
 {
     WriteBytes(folder / "in", GetParam().Input);
@@ -390,6 +393,16 @@ TEST_P(ConversionOutput, FromAPipe)
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Inputs, ConversionOutput, testing::ValuesIn(kConversionCases),
                          [](const auto& info) { return info.param.Name; });
+#ifndef _WIN32
+INSTANTIATE_TEST_SUITE_P(Inputs, ConversionFromANamedPipe,
+    testing::ValuesIn([] {
+        std::vector<TConversionCase> cases;
+        std::copy_if(std::begin(kConversionCases), std::end(kConversionCases), std::back_inserter(cases),
+                     [](const TConversionCase& c) { return !c.Input.empty(); });
+        return cases;
+    }()),
+    [](const auto& info) { return info.param.Name; });
+#endif
 INSTANTIATE_TEST_SUITE_P(Inputs, ConversionOutputOnEachKernel,
     testing::Combine(testing::ValuesIn(TestedRewriteKernels()), testing::ValuesIn(kConversionCases)),
     [](const auto& info) {
