@@ -1,0 +1,183 @@
+# The steps that the end-to-end tests of the Windows installer share: where an installation
+# lives, what a whole one is (the folder, the one shortcut, the one entry in "Apps & features"
+# with its values), how the installer and the entry's uninstaller are run and waited for, and
+# how an installer's page is read. A test script sources wine_lib.sh, then this file, and calls
+# installer_begin; whatever a failed test leaves installed is taken away at its end, so that the
+# next test finds a prefix without zamena.
+
+readonly UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\zamena'
+readonly UNINSTALL_KEYS='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+readonly DEFAULT_FOLDER='C:\Program Files\zamena'
+
+installer_begin() {  # NAME BUDGET PROGRAM DIALOG_FIELD SHOTS INSTALLER VERSION_BLOCK HOLD_FILE WINDOW_CONTROLS
+    wine_begin "$1" "$2" "$3" "$4" "$5"
+    INSTALLER=$6
+    VERSION_BLOCK_HELPER=$7
+    HOLD_FILE_HELPER=$8
+    WINDOW_CONTROLS_HELPER=$9
+    MENU_FOLDER=$(wine_drive_c 'ProgramData\Microsoft\Windows\Start Menu\Programs')
+    SHORTCUT="$MENU_FOLDER/zamena.lnk"
+    TEMP_FOLDER=$(wine_drive_c "users\\$(id -un)\\Temp")
+    DOCUMENTS=$(wine_drive_c "users\\$(id -un)\\Documents")
+    VERSION=$(basename "$INSTALLER")
+    VERSION=${VERSION#zamena-}
+    VERSION=${VERSION%-win64.exe}
+    [[ -f $INSTALLER ]] || e2e_fail "there is no installer $INSTALLER (scripts/build-windows.sh makes it)"
+    [[ ! $E2E_PROGRAM -nt $INSTALLER ]] || e2e_fail "the installer is older than zamena.exe: run cpack in the build folder"
+    ! wine_reg_exists "$UNINSTALL_KEY" && [[ ! -e $(wine_linux_path "$DEFAULT_FOLDER") ]] \
+        || e2e_fail "zamena is installed in $WINEPREFIX already"
+    MENU_BEFORE=$(ls -A "$MENU_FOLDER")
+    e2e_at_end installer_clean_up
+}
+
+# The Linux path of a path on drive C: of the prefix.
+wine_linux_path() {  # WINDOWS_PATH
+    [[ $1 == [Cc]:\\* ]] || e2e_fail "$1 is not on drive C:"
+    wine_drive_c "${1:3}"
+}
+
+# The ids of the Windows processes of this prefix whose command line (which Wine makes the
+# Windows one, "C:\...") matches PATTERN (pgrep's).
+wine_processes() {  # PATTERN
+    local pid
+    for pid in $(pgrep -f -- "^[A-Z]:\\\\.*($1)"); do
+        tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+    done
+    return 0
+}
+
+# The process of zamena.exe, which Wine's "start" runs apart from the process the test started.
+program_process() {
+    wine_processes 'zamena\.exe' | head -n 1
+}
+
+# The installer, run in the locale's language with ARGUMENTS; its exit code is the function's.
+run_installer() {  # LOCALE ARGUMENT...
+    local locale=$1
+    shift
+    env -u LANGUAGE LC_ALL="$locale" timeout 60 wine "$INSTALLER" "$@" </dev/null >>"$E2E_WORK/installer.log" 2>&1
+}
+
+# The folder that the entry's uninstaller is in, as Windows writes it, or nothing.
+installed_folder() {
+    local command
+    command=$(wine_reg_value "$(wine_reg_query "$UNINSTALL_KEY")" UninstallString)
+    command=${command#\"}
+    command=${command%\"}
+    [[ -n $command ]] && echo "${command%\\*}"
+    return 0
+}
+
+# The entry's uninstaller with /S, as "Apps & features" starts it: it hands over to a copy of
+# itself in the user's Temp and ends at once; the copy is waited for.
+uninstall_silently() {
+    local folder
+    folder=$(installed_folder)
+    [[ -n $folder ]] || e2e_fail "the uninstall entry names no uninstaller"
+    wine "$folder\\Uninstall.exe" /S </dev/null >/dev/null 2>&1 || e2e_fail "the uninstaller did not start"
+    e2e_poll "the uninstaller to end" uninstaller_ended
+}
+
+uninstaller_ended() {
+    [[ -z $(wine_processes '\\~nsu[^\\]*\.tmp\\') ]]
+}
+
+# No entry, no folder, no shortcut, nothing in the Start menu that was not there before.
+installation_gone() {  # FOLDER
+    ! wine_reg_exists "$UNINSTALL_KEY" && [[ ! -e $(wine_linux_path "$1") && ! -e $SHORTCUT ]] \
+        && [[ $(ls -A "$MENU_FOLDER") == "$MENU_BEFORE" ]]
+}
+
+# Whatever a failed test left: the program, a held file, the installation.
+installer_clean_up() {
+    local pid folder
+    for pid in $(wine_processes 'zamena\.exe|e2e_hold_file\.exe'); do
+        kill "$pid" 2>/dev/null || true
+    done
+    folder=$(installed_folder)
+    if [[ -n $folder ]]; then
+        wine "$folder\\Uninstall.exe" /S "_?=$folder" </dev/null >/dev/null 2>&1 || true
+        rm -rf "$(wine_linux_path "$folder")"
+    fi
+    wine reg delete "$UNINSTALL_KEY" /f </dev/null >/dev/null 2>&1 || true
+    rm -f "$SHORTCUT"
+}
+
+# A whole installation in FOLDER: the stripped zamena.exe and the uninstaller alone; the
+# shortcut zamena.lnk, the only one the installer adds to the Start menu; one entry in "Apps &
+# features", named as the program's version block names the product, with its values.
+expect_installed_in() {  # WINDOWS_FOLDER
+    local folder=$1 files entry size
+    local linux_folder
+    linux_folder=$(wine_linux_path "$folder")
+    files=$(ls -A "$linux_folder" 2>/dev/null | tr '\n' ' ')
+    [[ $files == 'Uninstall.exe zamena.exe ' ]] || e2e_fail "$folder holds '$files', not the program and its uninstaller"
+    wine_expect_stripped "$linux_folder/zamena.exe"
+    [[ -f $SHORTCUT ]] || e2e_fail "no Start-menu shortcut zamena.lnk"
+    local added
+    added=$(comm -13 <(echo "$MENU_BEFORE") <(ls -A "$MENU_FOLDER") | tr '\n' ' ')
+    [[ $added == 'zamena.lnk ' ]] || e2e_fail "the Start menu got '$added', not the one shortcut zamena.lnk"
+
+    local names
+    names=$(wine reg query "$UNINSTALL_KEYS" /s </dev/null 2>/dev/null | tr -d '\r' \
+        | awk '$1 == "DisplayName" && $3 == "zamena"' | wc -l)
+    ((names == 1)) || e2e_fail "$names entries in \"Apps & features\" are named zamena"
+    entry=$(wine_reg_query "$UNINSTALL_KEY")
+    expect_entry_value "$entry" DisplayName REG_SZ "$(version_value "$linux_folder/zamena.exe" 041904e3 ProductName)"
+    expect_entry_value "$entry" DisplayName REG_SZ zamena
+    expect_entry_value "$entry" DisplayVersion REG_SZ "$VERSION"
+    expect_entry_value "$entry" Publisher REG_SZ 'zamena developers'
+    expect_entry_value "$entry" DisplayIcon REG_SZ "$folder\\zamena.exe"
+    expect_entry_value "$entry" InstallLocation REG_SZ "$folder"
+    expect_entry_value "$entry" UninstallString REG_SZ "\"$folder\\Uninstall.exe\""
+    expect_entry_value "$entry" QuietUninstallString REG_SZ "\"$folder\\Uninstall.exe\" /S"
+    expect_entry_value "$entry" NoModify REG_DWORD 0x1
+    expect_entry_value "$entry" NoRepair REG_DWORD 0x1
+    # In KiB, as "Apps & features" reads it: the folder's two files.
+    size=$(du -cb "$linux_folder"/* | awk 'END { print $1 }')
+    local estimated
+    estimated=$(awk '$1 == "EstimatedSize" && $2 == "REG_DWORD" { print $3 }' <<<"$entry")
+    [[ -n $estimated ]] && ((estimated >= size / 1024 && estimated <= (size + 1023) / 1024)) \
+        || e2e_fail "the entry's EstimatedSize is '$estimated' KiB, the folder holds $size bytes"
+}
+
+expect_entry_value() {  # ENTRY NAME TYPE DATA
+    local line
+    line=$(awk -v name="$2" '$1 == name { sub(/^ */, ""); print }' <<<"$1")
+    [[ $line =~ ^$2\ +$3\ +(.*)$ && ${BASH_REMATCH[1]} == "$4" ]] \
+        || e2e_fail "the uninstall entry has '$line', expected $2 $3 '$4'"
+}
+
+# One string of a program file's version block, in the language and code page given ("041904e3").
+version_value() {  # FILE LANGUAGE NAME
+    local block
+    block=$(version_block "$1") || e2e_fail "$1 has no version block"
+    sed -n "s/^$2 $3=//p" <<<"$block"
+}
+
+version_block() {  # FILE [LOCALE]
+    env -u LANGUAGE LC_ALL="${2:-$E2E_LOCALE}" wine "$VERSION_BLOCK_HELPER" "$(wine_path "$1")" </dev/null 2>>"$E2E_WORK/helpers.log" \
+        | tr -d '\r'
+}
+
+# The program started from the Start-menu shortcut, as a person starts it, with its main window up.
+start_program_from_shortcut() {
+    E2E_PROGRAM=$SHORTCUT
+    WINE_START=(/b)
+    e2e_start_program
+}
+
+# The controls' texts of the visible windows titled TITLE, "ID TEXT" a line (the texts' "&"
+# marks taken out).
+window_texts() {  # TITLE
+    wine "$WINDOW_CONTROLS_HELPER" list "$(hex "$1")" </dev/null 2>>"$E2E_WORK/helpers.log" | tr -d '\r' | tr -d '&'
+}
+
+hex() {  # TEXT
+    printf '%s' "$1" | od -An -tx1 | tr -d ' \n'
+}
+
+# Whether a window titled TITLE shows TEXT in its control ID.
+window_shows() {  # TITLE ID TEXT
+    window_texts "$1" | grep -qxF "$2 $3"
+}
