@@ -88,15 +88,19 @@ installation_gone() {  # FOLDER
         && [[ $(ls -A "$MENU_FOLDER") == "$MENU_BEFORE" ]]
 }
 
-# Whatever a failed test left: the program, a held file, the installation.
+# Whatever a failed test left: the program started from the shortcut, the installation.
 installer_clean_up() {
     local pid folder
-    for pid in $(wine_processes 'zamena\.exe|e2e_hold_file\.exe'); do
+    for pid in $(wine_processes 'zamena\.exe'); do
         kill "$pid" 2>/dev/null || true
     done
     folder=$(installed_folder)
     if [[ -n $folder ]]; then
-        wine "$folder\\Uninstall.exe" /S "_?=$folder" </dev/null >/dev/null 2>&1 || true
+        wine "$folder\\Uninstall.exe" /S </dev/null >/dev/null 2>&1 || true
+        for _ in {1..200}; do
+            uninstaller_ended && break
+            sleep 0.1
+        done
         rm -rf "$(wine_linux_path "$folder")"
     fi
     wine reg delete "$UNINSTALL_KEY" /f </dev/null >/dev/null 2>&1 || true
@@ -181,3 +185,54 @@ hex() {  # TEXT
 window_shows() {  # TITLE ID TEXT
     window_texts "$1" | grep -qxF "$2 $3"
 }
+
+# Starts the installer or an uninstaller (COMMAND...) in the locale's language and waits for its
+# window, titled TITLE; INSTALLER_WINDOW names it. Wine's trace of the boxes it shows goes to
+# the installer's log.
+start_installer_window() {  # LOCALE TITLE COMMAND...
+    local locale=$1 title=$2
+    shift 2
+    (env -u LANGUAGE LC_ALL="$locale" WINEDEBUG=+msgbox wine "$@" </dev/null >>"$E2E_WORK/installer.log" 2>&1 &)
+    INSTALLER_TITLE=$title
+    e2e_wait_window INSTALLER_WINDOW "$title"
+}
+
+# Waits for the installer's page whose button (the one Return presses) says BUTTON, checks that
+# the window's title is the installer's whole, photographs it and presses Return. BUTTON is
+# the button's text without its "&".
+next_page() {  # BUTTON SHOT_NAME
+    e2e_poll "the page with the button '$1'" window_shows "$INSTALLER_TITLE" 1 "$1"
+    local title
+    title=$(e2e_window_title "$INSTALLER_WINDOW")
+    [[ $title == "$INSTALLER_TITLE" ]] || e2e_fail "the page with '$1' is titled '$title', not '$INSTALLER_TITLE'"
+    e2e_shot "$2" "$INSTALLER_WINDOW"
+    e2e_focus "$INSTALLER_WINDOW"
+    e2e_keys Return
+}
+
+# Waits for the box that says MESSAGE over the installer's window, photographs it and leaves
+# its id in INSTALLER_BOX.
+wait_for_box() {  # MESSAGE SHOT_NAME
+    e2e_poll "the box '$1'" installer_box_up "$1"
+    e2e_shot "$2" "$INSTALLER_BOX"
+}
+
+installer_box_up() {  # MESSAGE
+    window_texts "$INSTALLER_TITLE" | grep -qxF "65535 $1" || return 1
+    local window
+    for window in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        if [[ $window != "$INSTALLER_WINDOW" && $(e2e_window_title "$window") == "$INSTALLER_TITLE" ]]; then
+            INSTALLER_BOX=$window
+            return 0
+        fi
+    done
+    return 1
+}
+
+# Presses Return, the default button, in the box that INSTALLER_BOX names, and waits for it to go.
+press_box_default() {
+    e2e_focus "$INSTALLER_BOX"
+    e2e_keys Return
+    e2e_wait_window_gone "$INSTALLER_BOX"
+}
+
