@@ -7,7 +7,8 @@
 # documents folder and converts a file chosen in its window; while it runs, neither the entry's
 # uninstaller nor the installer touches it, and the installer says so by its exit code. Then
 # the uninstaller takes all of it away: no file, no registry key, and after the next restart
-# not even the uninstaller's copy of itself in the user's Temp.
+# not even the uninstaller's copy of itself in the user's Temp, which the uninstaller that was
+# stopped leaves neither.
 #
 # Arguments: the build's zamena.exe, the tests' dialog-field program, the screenshot folder,
 # the installer, the tests' version-block, hold-file and window-controls programs.
@@ -29,8 +30,22 @@ expect_version_block() {  # LOCALE LANGUAGE
 expect_version_block en_US.UTF-8 040904e4
 expect_version_block ru_RU.UTF-8 041904e3
 
+# What is in the user's Temp, each with its time, since an uninstaller may reuse the name of a
+# folder left there. A restart first takes away what earlier tests' uninstallers left to be
+# deleted then.
+temp_contents() {
+    (cd "$TEMP_FOLDER" && find . -mindepth 1 -maxdepth 1 -printf '%f %T@\n' | sort)
+}
+wineboot --restart </dev/null >/dev/null 2>&1
 mkdir -p "$TEMP_FOLDER"
-temp_before=$(ls -A "$TEMP_FOLDER")
+temp_before=$(temp_contents)
+# What Windows deletes at the next restart: the uninstaller's copy and its folder.
+expect_temp_clean_after_restart() {
+    wineboot --restart </dev/null >/dev/null 2>&1
+    local left
+    left=$(comm -13 <(echo "$temp_before") <(temp_contents) | cut -d' ' -f1)
+    [[ -z $left ]] || e2e_fail "after a restart the user's Temp still holds $(echo $left)"
+}
 
 run_installer "$E2E_LOCALE" /S || e2e_fail "the silent install ended with exit code $?"
 expect_installed_in "$DEFAULT_FOLDER"
@@ -43,9 +58,10 @@ pid=$(program_process)
 [[ $(readlink -f "/proc/$pid/cwd") == "$(readlink -f "$DOCUMENTS")" ]] \
     || e2e_fail "the program started from the shortcut runs in $(readlink -f "/proc/$pid/cwd"), not in the user's documents"
 
-# Wine would let the files of a running program be replaced or removed; Windows would not.
+# While the program runs, the uninstaller and the installer leave it as it is, and say so.
 uninstall_silently
 expect_installed_in "$DEFAULT_FOLDER"
+expect_temp_clean_after_restart
 touch -d '2001-01-01' "$program_file"
 code=0
 run_installer "$E2E_LOCALE" /S || code=$?
@@ -60,7 +76,4 @@ e2e_expect_bytes "$E2E_FILES/notes.txt+" 'a b\r\n\r\n;c\r\n\r\n'
 
 uninstall_silently
 installation_gone "$DEFAULT_FOLDER" || e2e_fail "the uninstaller left: $(ls -A "$(wine_linux_path "$DEFAULT_FOLDER")" 2>&1) $(wine_reg_query "$UNINSTALL_KEY")"
-# What Windows deletes at the next restart: the uninstaller's copy and its folder.
-wineboot --restart </dev/null >/dev/null 2>&1
-left=$(comm -13 <(echo "$temp_before") <(ls -A "$TEMP_FOLDER"))
-[[ -z $left ]] || e2e_fail "after a restart the user's Temp still holds $(echo $left)"
+expect_temp_clean_after_restart

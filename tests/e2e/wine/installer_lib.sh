@@ -103,6 +103,7 @@ installer_clean_up() {
         done
         rm -rf "$(wine_linux_path "$folder")"
     fi
+    rm -rf "$(wine_linux_path "$DEFAULT_FOLDER")"
     wine reg delete "$UNINSTALL_KEY" /f </dev/null >/dev/null 2>&1 || true
     rm -f "$SHORTCUT"
 }
@@ -198,13 +199,15 @@ start_installer_window() {  # LOCALE TITLE COMMAND...
 }
 
 # Waits for the installer's page whose button (the one Return presses) says BUTTON, checks that
-# the window's title is the installer's whole, photographs it and presses Return. BUTTON is
-# the button's text without its "&".
+# the window's title is the installer's whole and that no text names the tool that made it,
+# photographs it and presses Return. BUTTON is the button's text without its "&".
 next_page() {  # BUTTON SHOT_NAME
     e2e_poll "the page with the button '$1'" window_shows "$INSTALLER_TITLE" 1 "$1"
     local title
     title=$(e2e_window_title "$INSTALLER_WINDOW")
     [[ $title == "$INSTALLER_TITLE" ]] || e2e_fail "the page with '$1' is titled '$title', not '$INSTALLER_TITLE'"
+    ! window_texts "$INSTALLER_TITLE" | grep -i 'nullsoft\|nsis' \
+        || e2e_fail "the page with '$1' names the tool that made the installer"
     e2e_shot "$2" "$INSTALLER_WINDOW"
     e2e_focus "$INSTALLER_WINDOW"
     e2e_keys Return
