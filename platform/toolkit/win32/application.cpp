@@ -213,8 +213,8 @@ TApplication::TApplication(int&, char**) : TComponent(nullptr), impl_(new TAppli
     char title[kLongestTitle + 1] = {};
     GetWindowTextA(impl_->Window, title, sizeof title);
     title_ = title;
-    // Held until the process ends, so that an installer can tell that the program still runs:
-    // Windows refuses to replace a running program's file, Wine does not.
+    // Held until the process ends, so that an installer can tell that the program runs and ask
+    // to close it before it changes anything.
     CreateMutexA(nullptr, FALSE, ("Global\\" + title_ + ".running").c_str());
     Application = this;
 }
