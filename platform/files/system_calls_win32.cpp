@@ -1,13 +1,15 @@
-// The file services' system calls on the Win32 API: CreateFileA with "others may read" as the
+// The file services' system calls on the Win32 API: CreateFileW with "others may read" as the
 // share mode, ReadFile, WriteFile, SetEndOfFile, SetFilePointerEx, CloseHandle, GetStdHandle and
 // GetFileType, with the codes of GetLastError passed on unchanged. An output is opened without
 // emptying and emptied only when the file services say so. New files get the folder's
-// permissions: nothing here narrows them.
+// permissions: nothing here narrows them. A name is the program's text (UTF-8, wide_text.h) and
+// goes to the system as UTF-16, whatever its length.
 
 #include "system_calls.h"
 
 #include "error_codes.h"
 #include "open_files.h"
+#include "platform/text/wide_text.h"
 
 #include <windows.h>
 
@@ -24,6 +26,35 @@ int LastErrorCode()
 
 DWORD TypeOfHandle(HANDLE handle) { return GetFileType(handle) & ~static_cast<DWORD>(FILE_TYPE_REMOTE); }
 
+// The name as CreateFileW takes it at any length. Unless long paths are enabled for the whole
+// system (Windows 10 and later, with the manifest's longPathAware), CreateFileW refuses a path
+// of MAX_PATH characters or more; the extended form ("\\?\C:\...", "\\?\UNC\server\...")
+// has no such limit. That form is taken as it stands, so it is made from the full path, which
+// the system works out as it would for the name itself; a shorter path is passed unchanged.
+std::wstring SystemName(const std::string& name)
+{
+    std::wstring wide = WideFromText(name);
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length >= full.size()) {
+        full.resize(length);
+        length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    if (length == 0 || length >= full.size())
+        return wide;
+    full.resize(length);
+    if (full.size() < MAX_PATH)
+        return wide;
+    const bool drive = full.size() >= 3 && full[1] == L':' && full[2] == L'\\';
+    const bool share =
+        full.compare(0, 2, L"\\\\") == 0 && full.compare(0, 4, L"\\\\?\\") != 0 && full.compare(0, 4, L"\\\\.\\") != 0;
+    if (drive)
+        return L"\\\\?\\" + full;
+    if (share)
+        return L"\\\\?\\UNC" + full.substr(1);
+    return full;
+}
+
 }  // namespace
 
 // A process's standard handles are values of their own: no file opened later takes their place.
@@ -34,8 +65,8 @@ namespace SystemCalls {
 int OpenNamed(const std::string& name, TFileAccess access, unsigned /*permissions*/, TNativeFile& file)
 {
     const bool reading = access == TFileAccess::Read;
-    const HANDLE opened = CreateFileA(name.c_str(), reading ? GENERIC_READ : GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      reading ? OPEN_EXISTING : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE opened = CreateFileW(SystemName(name).c_str(), reading ? GENERIC_READ : GENERIC_WRITE, FILE_SHARE_READ,
+                                      nullptr, reading ? OPEN_EXISTING : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE)
         return LastErrorCode();
     file.existed = !reading && GetLastError() == ERROR_ALREADY_EXISTS;

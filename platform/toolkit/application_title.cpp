@@ -8,8 +8,17 @@ constexpr std::size_t kLongestPath = 255;
 
 std::string ApplicationTitle(std::string programPath)
 {
-    if (programPath.size() > kLongestPath)
-        programPath.resize(kLongestPath);
+    // Cut between two characters, so that no character is left in part.
+    if (programPath.size() > kLongestPath) {
+        std::size_t kept = 0;
+        for (const char* at = programPath.c_str(); *at; at = NextCharacter(at)) {
+            const auto next = static_cast<std::size_t>(NextCharacter(at) - programPath.c_str());
+            if (next > kLongestPath)
+                break;
+            kept = next;
+        }
+        programPath.resize(kept);
+    }
     const char* name = programPath.c_str();
     for (const char* at = name; *at; at = NextCharacter(at)) {
         if (*at == kPathSeparator)

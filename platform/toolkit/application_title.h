@@ -2,11 +2,12 @@
 
 // The application title from the program file's path: what follows the last path separator,
 // cut at its first ".", every character after the first lowered ("CONVERT.EXE" gives
-// "Convert", "my.tool.exe" gives "my"); a path longer than 255 bytes is cut to 255 first. The
-// path is walked by whole characters, so the second byte of a double-byte character that looks
-// like a separator or a "." cuts nothing. The rule is the same on every toolkit; what a
-// character is, which byte separates folders and how a character is lowered are the system's,
-// and each toolkit gives them (qt/application_title.cpp, win32/application_title.cpp).
+// "Convert", "my.tool.exe" gives "my"); a path longer than 255 bytes is cut first, after the
+// last whole character within them. The path is walked by whole characters, so the second
+// byte of a double-byte character that looks like a separator or a "." cuts nothing. The rule
+// is the same on every toolkit; what a character is, which byte separates folders and how a
+// character is lowered are the system's, and each toolkit gives them
+// (qt/application_title.cpp, win32/application_title.cpp).
 
 #include <string>
 

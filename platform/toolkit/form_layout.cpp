@@ -118,6 +118,16 @@ int ScaledByTextHeight(int value, int measured, int designed)
     return static_cast<int>(product >= 0 ? (product + half) / designed : (product - half) / designed);
 }
 
+int StartWithinArea(int start, int length, int areaStart, int areaLength)
+{
+    const int areaEnd = areaStart + areaLength;
+    if (start + length > areaEnd)
+        start = areaEnd - length;
+    if (start < areaStart)
+        start = areaStart;
+    return start;
+}
+
 void BuildFormFromLayout(const TFormToBuild& form, const std::string& layoutName, const std::string& jsonText)
 {
     TLayoutBuilder(form, layoutName).Build(ReadStoredLayout(layoutName, jsonText));

@@ -38,6 +38,11 @@ void ScaleControlFont(TControl& control, int measured, int designed);
 // value * measured / designed, rounded half away from zero; designed is above 0.
 int ScaledByTextHeight(int value, int measured, int designed);
 
+// Where a window of that length starts along one axis so as to lie within the area: its start,
+// moved the least distance that brings its far end inside, then its start, so that a window
+// longer than the area starts at the area's start and keeps its title bar in reach.
+int StartWithinArea(int start, int length, int areaStart, int areaLength);
+
 // Chains Tab through controls in this order; the first has the focus when the window is first
 // activated.
 void SetFormTabOrder(TForm& form, const std::vector<TControl*>& controls);

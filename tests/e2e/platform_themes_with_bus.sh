@@ -33,10 +33,20 @@ dbus_knows() {  # NAME: the bus can start NAME
         org.freedesktop.DBus.ListActivatableNames | grep -q "\"$1\""
 }
 
+# The services the bus started are stopped and waited for one by one: the document portal
+# unmounts its file system in the runtime folder only as it ends, and the next session's fresh
+# runtime folder cannot be made while that is still mounted. One that had to be killed leaves
+# its mount behind, which is taken off lazily.
 stop_user_bus() {
-    pkill -TERM -P "$E2E_BUS_PID" 2>/dev/null || true  # the services the bus started
+    local service
+    for service in $(pgrep -P "$E2E_BUS_PID"); do
+        e2e_stop "$service"
+    done
     e2e_stop "$E2E_BUS_PID"
     E2E_BUS_PID=""
+    if mountpoint -q "$E2E_WORK/runtime/doc"; then
+        fusermount3 -u -z "$E2E_WORK/runtime/doc" 2>/dev/null || umount -l "$E2E_WORK/runtime/doc"
+    fi
 }
 
 for setup in "gtk3 QT_QPA_PLATFORMTHEME=gtk3" "gnome XDG_CURRENT_DESKTOP=GNOME" \

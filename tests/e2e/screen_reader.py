@@ -11,6 +11,9 @@
   screen_reader.py fill PID TEXT SECONDS
       Puts TEXT into the name field of the program's open dialog (the editable text inside a
       dialog), as a screen reader's user would, waiting up to SECONDS for the dialog.
+  screen_reader.py shown PID ROLE NAME SECONDS
+      Waits up to SECONDS for a node of ROLE named NAME ("push button" "OK"); exits 0 once
+      the program has one, 1 if not.
   screen_reader.py announced PID NAME SECONDS
       Prints "listening" once it listens, then waits up to SECONDS for the program to announce
       that a label's name changed to NAME; exits 0 if it did, 1 if not.
@@ -144,6 +147,9 @@ def main():
         print_tree(find_program(pid, float(sys.argv[3])))
     elif command == "press":
         press(pid, sys.argv[3], float(sys.argv[4]))
+    elif command == "shown":
+        role, name = sys.argv[3], sys.argv[4]
+        wait_for_node(pid, float(sys.argv[5]), lambda program: find_node(program, role, name), f"{role} named {name}")
     elif command == "fill":
         fill(pid, sys.argv[3], float(sys.argv[4]))
     elif command == "announced":

@@ -51,8 +51,10 @@ EOF
             sway -c "$E2E_WORK/sway.conf" >"$E2E_WORK/compositor.log" 2>&1 &
         ;;
     weston)  # its headless backend has no seat: no keyboard, no pointer
-        "${WL_AS_USER[@]}" env "${session_env[@]}" weston --backend=headless-backend.so --width=1920 --height=1080 \
-            --socket=wayland-1 --idle-time=0 >"$E2E_WORK/compositor.log" 2>&1 &
+        # Drawn by pixman, so that its screenshooter (offered to clients under --debug) has a
+        # picture to give.
+        "${WL_AS_USER[@]}" env "${session_env[@]}" weston --backend=headless-backend.so --use-pixman --debug \
+            --width=1920 --height=1080 --socket=wayland-1 --idle-time=0 >"$E2E_WORK/compositor.log" 2>&1 &
         ;;
     *) e2e_fail "unknown compositor $WL_COMPOSITOR" ;;
     esac
@@ -170,6 +172,14 @@ wl_shot() {  # STEP_NAME: the whole screen, numbered as e2e_shot numbers its sho
     E2E_LAST_SHOT=$(printf '%s/%s-%02d-%s.png' "$E2E_SHOTS" "$E2E_NAME" "$E2E_SHOT_COUNT" "$1")
     local session_env
     read -ra session_env <<<"$(wl_session_env)"
+    if [[ $WL_COMPOSITOR == weston ]]; then
+        # weston's screenshooter names its picture itself, in the folder it is started in.
+        local folder="$E2E_WORK/session/shot"
+        wl_as_user mkdir -p "$folder"
+        (cd "$folder" && wl_as_user env "${session_env[@]}" WAYLAND_DISPLAY="$WL_SOCKET" weston-screenshooter) \
+            && mv "$folder"/wayland-screenshot-*.png "$E2E_LAST_SHOT" || e2e_fail "screenshot '$1' failed"
+        return
+    fi
     wl_as_user env "${session_env[@]}" WAYLAND_DISPLAY="$WL_SOCKET" grim "$E2E_LAST_SHOT" \
         || e2e_fail "screenshot '$1' failed"
 }

@@ -17,7 +17,8 @@ if (($(id -u) != 0)); then
 fi
 e2e_begin wayland_startup 40 "$@"
 
-plugins=$(dirname "$(dpkg -L qt6-qpa-plugins | grep -m 1 '/platforms/libq.*\.so$')")
+# The plugins of the program's own architecture: another one's may be installed beside them.
+plugins=$(dirname "$(dpkg -L "qt6-qpa-plugins:$(dpkg --print-architecture)" | grep -m 1 '/platforms/libq.*\.so$')")
 [[ -d $plugins ]] || e2e_fail "Qt's platform plugin folder was not found"
 without="$E2E_WORK/platforms-without-wayland"
 mkdir -p "$without"

@@ -12,14 +12,22 @@ WL_COMPOSITOR=weston
 e2e_begin wayland_without_seat 40 "$@"
 
 printf '# a  b\n' >"$E2E_FILES/in.txt"
+
 wl_start_program native WAYLAND_DEBUG=1
 for path in "$E2E_FILES/missing.txt" "$E2E_FILES/in.txt"; do
     wl_press "Выбор файла"
     wl_as_user "${WL_READER[@]}" fill "$E2E_PROGRAM_PID" "$path" "$E2E_STEP_SECONDS" \
         || e2e_fail "could not fill the dialog's name field"
+    wl_shot file-typed
     wl_press "$E2E_DIALOG_TITLE"
     wl_press "Заменить"
-    [[ $path == */missing.txt ]] && wl_press OK  # the failure box's
+    if [[ $path == */missing.txt ]]; then
+        wl_as_user "${WL_READER[@]}" shown "$E2E_PROGRAM_PID" "push button" OK "$E2E_STEP_SECONDS" \
+            || e2e_fail "the failure box did not come up"
+        sleep 0.5  # drawn a moment after the accessibility tree has it
+        wl_shot failure-box
+        wl_press OK
+    fi
 done
 wl_expect_exit 0
 e2e_expect_bytes "$E2E_FILES/in.txt+" ';a b\r\n\r\n'

@@ -1,12 +1,12 @@
-// The conversion run of the Windows build with the standard input that a parent program hands
-// over, each in a process of its own: read again from where it stood on a retry or refused where
-// it cannot go back, shared like a named file, never emptied as the output; and the lead bytes
+// The conversion run of the Windows build on a chosen name that only the wide calls reach; with
+// the standard input that a parent program hands over, each in a process of its own: read again from where it stood on
+// a retry or refused where it cannot go back, shared like a named file, never emptied as the output; and the lead bytes
 // that the locale gives the rewriting (run by CTest, see CMakeLists.txt).
 
 #include "child_process_win32.h"
 #include "platform/files/system_file.h"
 #include "platform/text/lead_bytes.h"
-#include "test_support.h"
+#include "test_support_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,18 @@
 #include <string>
 
 namespace {
+
+// The output is the chosen name with "+" appended, in the same folder, whatever the name holds
+// and however long it is.
+TEST(ChosenNameConversion, OfALongNameOutsideTheCodePageWritesItsPlusName)
+{
+    TTempFolder folder;
+    const std::string chosen = PathLongerThanMaxPath(folder, "Αρχείο ფაილი 😀.txt");
+    WriteNamed(chosen, "a  b\n# c\n");
+    EXPECT_EQ(RunConversion(chosen), "");
+    EXPECT_EQ(ReadNamed(chosen + "+"), "a b\r\n\r\n;c\r\n\r\n");
+    EXPECT_EQ(ReadNamed(chosen), "a  b\n# c\n");
+}
 
 // Converts standard input twice, as a user who tries again does, and writes what each run
 // reported into "runs", one line each ("" for success).

@@ -1,21 +1,69 @@
-// The Win32 file services beyond what every platform shares (system_file_test.cpp): share modes
-// against another program's handle, a hidden output, and standard input in a process of its own
-// (a file, a pipe, the null device, none). Wine differs from Windows where these tests allow for
-// it: it has no console without a display, and a full disk cannot be had from inside a test
-// program.
+// The Win32 file services beyond what every platform shares (system_file_test.cpp): names that
+// only the wide calls reach, share modes against another program's handle, a hidden output, and
+// standard input in a process of its own (a file, a pipe, the null device, none). Wine differs from Windows where these
+// tests allow for it: it has no console without a display, and a full disk cannot be had from inside a test program.
 
 #include "child_process_win32.h"
 #include "platform/files/error_codes.h"
 #include "platform/files/system_file.h"
-#include "test_support.h"
+#include "test_support_win32.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace {
+
+struct TNameCase {
+    const char* Name;
+    std::function<std::string(const TTempFolder&)> Path;
+    // How the program is given the path, where that is spelt otherwise.
+    std::function<std::string(const std::string&)> Spelt = [](const std::string& path) { return path; };
+};
+
+void PrintTo(const TNameCase& c, std::ostream* out) { *out << c.Name; }
+
+class NamesBeyondTheCodePage : public testing::TestWithParam<TNameCase> {};
+
+// The file is written and read under exactly the name given, as the system itself finds it.
+TEST_P(NamesBeyondTheCodePage, AreWrittenAndReadUnderTheirOwnName)
+{
+    TTempFolder folder;
+    const std::string path = GetParam().Path(folder);
+    const std::string given = GetParam().Spelt(path);
+    THandle handle = nullptr;
+    ASSERT_EQ(OpenSystemFile(given, TFileAccess::Write, handle), 0);
+    ASSERT_EQ(WriteSystemFile(handle, "written", 7), 0);
+    ASSERT_EQ(CloseSystemFile(handle), 0);
+    EXPECT_EQ(ReadNamed(path), "written");
+
+    WriteNamed(path, "to be read");
+    ASSERT_EQ(OpenSystemFile(given, TFileAccess::Read, handle), 0);
+    char buffer[32];
+    int count = 0;
+    EXPECT_EQ(ReadSystemFile(handle, buffer, sizeof buffer, count), 0);
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(count)), "to be read");
+    EXPECT_EQ(CloseSystemFile(handle), 0);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Names, NamesBeyondTheCodePage, testing::Values(
+    TNameCase{"LettersOfNoCodePage", NameOutsideEveryCodePage},
+    TNameCase{"LongerThanMaxPath", [](auto& f) { return PathLongerThanMaxPath(f, "file.txt"); }},
+    // The long form is taken as it stands: the name must be made whole before it goes there.
+    TNameCase{"LongerThanMaxPathWithSlashesAndDots", [](auto& f) { return PathLongerThanMaxPath(f, "file.txt"); },
+              [](const std::string& path) {
+                  const size_t name = path.rfind('\\');
+                  const size_t folder = path.rfind('\\', name - 1);
+                  return path.substr(0, name) + "/./.." + path.substr(folder);
+              }},
+    TNameCase{"LongerThanMaxPathOutsideTheCodePage",
+              [](auto& f) { return PathLongerThanMaxPath(f, "Αρχείο ფაილი 😀.txt"); }}),
+    [](const auto& info) { return info.param.Name; });
+// clang-format on
 
 // Another program that holds the file for writing keeps this one from reading or writing it.
 TEST(SharingWithOtherHandles, AFileHeldForWritingIsRefused)

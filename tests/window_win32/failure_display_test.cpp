@@ -77,6 +77,20 @@ protected:
     HWND window_ = nullptr;
 };
 
+// The box takes its text as UTF-16: letters of any code page come through, here Greek beside
+// Cyrillic, which no ANSI code page has together with Georgian.
+TEST_F(FailureBox, ShowsAMessageOutsideTheCodePageWhole)
+{
+    const std::string message = Utf8(L"Σφάλμα: файл ფაილი");
+    Form1->Button1->OnClick = [&](TObject*) { throw Exception(message); };
+    TDialogWatcher watcher;
+    SendMessageW(WinControlOf(*Form1->Button1).Handle, BM_CLICK, 0, 0);
+    watcher.Finish();
+
+    ASSERT_TRUE(watcher.Seen());
+    EXPECT_EQ(watcher.Dialog().Text, message + ".");
+}
+
 TEST_F(FailureBox, ShowsTheMessageOverTheDisabledWindowsAndGivesTheFocusBack)
 {
     SetFocus(WinControlOf(*Form1->Button1).Handle);

@@ -1,7 +1,9 @@
 // The main window as its stored layout builds it on Win32: the window's caption, place, owner
 // and visibility, every control's class, bounds, font and colour, the creation order, the tab
 // order with the keys that move the focus and press buttons, and which handler each button
-// runs, through the system's own open dialog and failure box.
+// runs, through the system's own open dialog and failure box. The captions are checked as the
+// system holds them (UTF-16) and by the size their characters take, so that a code page without
+// Cyrillic letters shows up as wrong text; the test command runs the layout's cases in several.
 
 #include "window_test_support.h"
 
@@ -44,13 +46,6 @@ LOGFONTA FontOfWindow(HWND window)
     return font;
 }
 
-std::string TextOf(HWND window)
-{
-    char text[256] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
 class Form1Layout : public testing::Test {
 protected:
     void SetUp() override
@@ -66,14 +61,23 @@ protected:
     HWND window_ = nullptr;
 };
 
+// At its designed place, unless its right edge would lie past the work area's (a screen under
+// 1286 pixels wide, as the test display's 1280): then moved left only as far as that takes.
 TEST_F(Form1Layout, WindowIsCreatedHiddenAtItsStoredPlaceOwnedByTheApplicationWindow)
 {
     EXPECT_FALSE(IsWindowVisible(window_));
-    EXPECT_EQ(TextOf(window_), "Form1");
+    EXPECT_EQ(TextOfWindow(window_), L"Form1");
     EXPECT_EQ(GetWindow(window_, GW_OWNER), ApplicationWindowHandle());
     RECT outer;
     GetWindowRect(window_, &outer);
-    EXPECT_EQ(outer.left, 778);
+    RECT area;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
+    ASSERT_GE(area.bottom, 122 + 183);
+    if (area.right >= 778 + 508) {
+        EXPECT_EQ(outer.left, 778);
+    } else {
+        EXPECT_EQ(outer.right, area.right);
+    }
     EXPECT_EQ(outer.top, 122);
     EXPECT_EQ(outer.right - outer.left, 508);
     EXPECT_EQ(outer.bottom - outer.top, 183);
@@ -105,7 +109,7 @@ TEST_P(LabelLayout, SitsAtItsCornerFittedToItsCaptionInItsOwnFontAndColour)
     const TLabelCase& expected = GetParam();
     auto* label = dynamic_cast<TLabel*>(Form1->FindComponent(expected.Name));
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->Caption(), Ansi(expected.Caption));
+    EXPECT_EQ(label->Caption(), Utf8(expected.Caption));
     EXPECT_EQ(label->Left(), expected.Left);
     EXPECT_EQ(label->Top(), expected.Top);
     const SIZE fitted = FittedSize(expected.Caption, "MS Sans Serif", -24);
@@ -142,7 +146,7 @@ TEST_P(ButtonLayout, IsASystemPushButtonAtItsStoredBoundsInTheWindowsFont)
     GetClassNameA(handle, className, sizeof className);
     EXPECT_STREQ(className, "Button");
     EXPECT_TRUE(GetWindowLongA(handle, GWL_STYLE) & WS_TABSTOP);
-    EXPECT_EQ(TextOf(handle), Ansi(expected.Caption));
+    EXPECT_EQ(TextOfWindow(handle), expected.Caption);
     RECT bounds;
     GetWindowRect(handle, &bounds);
     MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&bounds), 2);
@@ -239,6 +243,25 @@ TEST_F(Form1Layout, Button2RunsTheOpenDialogAndShowsAndKeepsTheChosenName)
     EXPECT_EQ(Form1->Label1->Caption(), chosen);
     EXPECT_EQ(ChosenFileName, chosen);
     EXPECT_EQ(Form1->OpenDialog1->FileName, chosen);
+}
+
+// Letters that no ANSI code page has (Greek beside Georgian, and a character beyond the 16-bit
+// range): the dialog returns them whole, and the label shows them and fits their characters.
+TEST_F(Form1Layout, Button2KeepsANameOutsideTheCodePageWhole)
+{
+    ShowActive(window_);
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring chosen = std::wstring(folder) + L"Αρχείο ფაილი \U0001F600.txt";
+    TDialogWatcher watcher([&](HWND dialog) { ConfirmFileName(dialog, Utf8(chosen.c_str())); });
+    SendMessageW(WinControlOf(*Form1->Button2).Handle, BM_CLICK, 0, 0);
+    watcher.Finish();
+
+    ASSERT_TRUE(watcher.Seen());
+    EXPECT_EQ(ChosenFileName, Utf8(chosen.c_str()));
+    EXPECT_EQ(Form1->Label1->Caption(), Utf8(chosen.c_str()));
+    const SIZE fitted = FittedSize(chosen, "MS Sans Serif", -24);
+    EXPECT_EQ(Form1->Label1->Width(), fitted.cx);
 }
 
 TEST_F(Form1Layout, CancellingTheOpenDialogKeepsThePreviousName)

@@ -4,7 +4,7 @@
 // in; the main window laid out for the density Wine is set to; and zamena.exe's version block
 // and icon sizes. The manifest's DPI awareness is checked as written only: Wine 8 treats every
 // process as aware of the density, with or without a manifest. The end-to-end test of the
-// screen density runs the density cases at 144 pixels per inch as well.
+// screen density runs the density cases at 120, 144 and 192 pixels per inch as well.
 
 #include "window_test_support.h"
 
@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                       R"(<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>)"},
         TManifestPart{"SystemDpiAware", R"(<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/)"
                                         R"(WindowsSettings">system</dpiAwareness>)"},
+        TManifestPart{"LongPaths", R"(<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/)"
+                                   R"(WindowsSettings">true</longPathAware>)"},
         TManifestPart{"AsInvoker", R"(<requestedExecutionLevel level="asInvoker" uiAccess="false"/>)"}),
     [](const testing::TestParamInfo<TManifestPart>& info) { return info.param.Name; });
 
@@ -101,8 +103,9 @@ TEST(ProgramManifest, IsTheOneTheseTestsRunWith)
     EXPECT_EQ(ManifestOf(program.Handle()), ManifestOf(GetModuleHandleA(nullptr)));
 }
 
-// The manifest's own words would leave the program in the ANSI code page of the user's
-// locale, which its text is in, only without any code page of its own.
+// A code page of the manifest's own (UTF-8) would change the lead bytes of the lines, which are
+// the ANSI code page's of the user's locale; the program's own text needs none, as it goes to
+// the system as UTF-16.
 TEST(ProgramManifest, AsksForNoCodePage)
 {
     EXPECT_EQ(ManifestOf(GetModuleHandleA(nullptr)).find("activeCodePage"), std::string::npos);
@@ -154,25 +157,38 @@ TEST_F(ScreenDensity, IsTheOneWineIsSetTo)
     EXPECT_EQ(density, WineDensity());
 }
 
-TEST_F(ScreenDensity, ScalesTheMainWindowsFontAndControlsButNotItsOuterSize)
+// The font, the controls and the window's outer size grow by the one measure; the client area
+// that the frame of this density leaves holds the buttons whole, with no scroll bar.
+TEST_F(ScreenDensity, ScalesTheMainWindowsFontControlsAndOuterSizeAlike)
 {
     const int density = WineDensity();
     CreateForm1();
     ASSERT_NE(Form1, nullptr);
-    RECT outer;
-    GetWindowRect(Form1->Window().Handle(), &outer);
-    EXPECT_EQ(outer.right - outer.left, 508);
-    EXPECT_EQ(outer.bottom - outer.top, 183);
-
+    HWND window = Form1->Window().Handle();
     const TWinFont& font = Form1->Window().Font();
     EXPECT_EQ(font.Height(), MulDiv(-11, density, 96));
     const int measured = font.DigitHeight();
+
+    RECT outer;
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.right - outer.left, MulDiv(508, measured, 13));
+    EXPECT_EQ(outer.bottom - outer.top, MulDiv(183, measured, 13));
     auto* button = dynamic_cast<TControl*>(Form1->FindComponent("Button2"));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->Width(), MulDiv(64 + 193, measured, 13) - MulDiv(64, measured, 13));
     if (density > 96) {
         EXPECT_GT(button->Width(), 193) << "the controls were not scaled at " << density << " pixels per inch";
+        EXPECT_GT(outer.right - outer.left, 508) << "the window was not scaled at " << density << " pixels per inch";
     }
+
+    ShowActive(window);
+    RECT client;
+    GetClientRect(window, &client);
+    for (TButton* each : {Form1->Button2, Form1->Button1}) {
+        EXPECT_LE(each->Left() + each->Width(), client.right) << each->Name();
+        EXPECT_LE(each->Top() + each->Height(), client.bottom) << each->Name();
+    }
+    EXPECT_FALSE(GetWindowLongW(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL));
 }
 
 // The version block of the program file, in its Russian block (language 0x0419, code page

@@ -23,25 +23,29 @@ TEST_P(ApplicationTitleRule, IsTheFileNameCutAtItsFirstPeriodAndLowered)
     EXPECT_EQ(ApplicationTitle(GetParam().Path), GetParam().Title);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ApplicationTitleRule,
-                         testing::Values(TTitleCase{"UpperCase", "C:\\Tools\\CONVERT.EXE", "Convert"},
-                                         TTitleCase{"TwoPeriods", "C:\\Tools\\my.tool.exe", "my"},
-                                         TTitleCase{"NoPeriod", "D:\\Bin\\ReadMe", "Readme"},
-                                         TTitleCase{"PeriodInAFolderOnly", "C:\\v1.2\\ZAMENA", "Zamena"},
-                                         TTitleCase{"FirstCharacterKept", "C:\\x\\zAMENA.exe", "zamena"},
-                                         TTitleCase{"NoFolder", "Program.exe", "Program"},
-                                         TTitleCase{"StartsWithAPeriod", "C:\\x\\.hidden.exe", ""},
-                                         TTitleCase{"LongPathCutAt255",
-                                                    "C:\\" + std::string(240, 'a') + "\\ABCDEFGHIJKLMNOPQRST.EXE",
-                                                    "Abcdefghijk"}),
-                         [](const testing::TestParamInfo<TTitleCase>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ApplicationTitleRule,
+    testing::Values(
+        TTitleCase{"UpperCase", "C:\\Tools\\CONVERT.EXE", "Convert"},
+        TTitleCase{"TwoPeriods", "C:\\Tools\\my.tool.exe", "my"}, TTitleCase{"NoPeriod", "D:\\Bin\\ReadMe", "Readme"},
+        TTitleCase{"PeriodInAFolderOnly", "C:\\v1.2\\ZAMENA", "Zamena"},
+        TTitleCase{"FirstCharacterKept", "C:\\x\\zAMENA.exe", "zamena"},
+        TTitleCase{"NoFolder", "Program.exe", "Program"}, TTitleCase{"StartsWithAPeriod", "C:\\x\\.hidden.exe", ""},
+        TTitleCase{"LongPathCutAt255", "C:\\" + std::string(240, 'a') + "\\ABCDEFGHIJKLMNOPQRST.EXE", "Abcdefghijk"},
+        // Lowered whatever the code page; the program's text is UTF-8.
+        TTitleCase{"Cyrillic", "C:\\Программы\\ЗАМЕНА.EXE", "Замена"},
+        TTitleCase{"Greek", "C:\\x\\ΑΡΧΕΙΟ.exe", "Αρχειο"},
+        // The 255th byte is the first of a letter: the cut keeps
+        // only whole ones.
+        TTitleCase{"LongPathCutBetweenLetters", "C:\\" + std::string(240, 'a') + "\\ЯБВГДЕЖЗИК.EXE", "Ябвгд"}),
+    [](const testing::TestParamInfo<TTitleCase>& info) { return std::string(info.param.Name); });
 
 TEST(ApplicationWindow, CarriesTheTitleOfTheRunningProgram)
 {
     EXPECT_EQ(Application->Title(), "zamena_window_tests");
-    char text[256] = {};
-    GetWindowTextA(ApplicationWindowHandle(), text, sizeof text);
-    EXPECT_EQ(std::string(text), Application->Title());
+    wchar_t text[256] = {};
+    GetWindowTextW(ApplicationWindowHandle(), text, 256);
+    EXPECT_EQ(std::wstring(text), L"zamena_window_tests");
     RECT bounds;
     GetWindowRect(ApplicationWindowHandle(), &bounds);
     EXPECT_EQ(bounds.right - bounds.left, 0);

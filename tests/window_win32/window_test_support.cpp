@@ -62,13 +62,6 @@ BOOL CALLBACK CountButton(HWND window, LPARAM count)
     return TRUE;
 }
 
-std::string WindowText(HWND window)
-{
-    char text[1024] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
 }  // namespace
 
 TDialogWatcher::TDialogWatcher(std::function<void(HWND)> act, std::chrono::milliseconds budget)
@@ -106,9 +99,9 @@ void TDialogWatcher::Watch()
         if (!seen_) {
             // A dialog is filled in after it shows; give it a moment.
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            dialog_.Title = WindowText(dialog);
+            dialog_.Title = Utf8(TextOfWindow(dialog).c_str());
             if (HWND text = GetDlgItem(dialog, kMessageBoxText))
-                dialog_.Text = WindowText(text);
+                dialog_.Text = Utf8(TextOfWindow(text).c_str());
             dialog_.Owner = GetWindow(dialog, GW_OWNER);
             dialog_.OwnerEnabled = dialog_.Owner && IsWindowEnabled(dialog_.Owner);
             dialog_.MainFormEnabled = mainForm_ && IsWindowEnabled(mainForm_);
@@ -133,7 +126,7 @@ void ConfirmFileName(HWND dialog, const std::string& name)
     HWND field = GetDlgItem(dialog, kFileNameCombo);
     if (!field)
         field = GetDlgItem(dialog, kFileNameEdit);
-    SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(name).c_str()));
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
 }
 
@@ -178,12 +171,27 @@ void PressKey(WORD key, int modifiers)
     SetKeyboardState(state);
 }
 
-std::string Ansi(const wchar_t* text)
+std::wstring TextOfWindow(HWND window)
 {
-    const int length = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::string Utf8(const wchar_t* text)
+{
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
     std::string result(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, -1, result.data(), length, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, result.data(), length, nullptr, nullptr);
     result.resize(static_cast<std::size_t>(length > 0 ? length - 1 : 0));
+    return result;
+}
+
+std::wstring Wide(const std::string& utf8)
+{
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), result.data(), length);
     return result;
 }
 

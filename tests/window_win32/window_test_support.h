@@ -1,9 +1,10 @@
 #pragma once
 
 // What the Windows window tests share: a watcher for the system's modal boxes and dialogs that
-// block inside a click, the main window fixture, keys sent as the keyboard would send them, and
-// the text of a wide literal in the ANSI code page. Every wait has a time budget, so a failing
-// test fails instead of hanging.
+// block inside a click, the main window fixture, keys sent as the keyboard would send them, a
+// window's text as the system holds it (UTF-16), and the crossing between that and the UTF-8
+// the program holds its text in, made by the system's own conversion. Every wait has a time
+// budget, so a failing test fails instead of hanging.
 
 #include <windows.h>
 
@@ -16,8 +17,8 @@
 
 // What was seen of a modal box or dialog of the system (window class "#32770").
 struct TSeenDialog {
-    std::string Title;
-    std::string Text;  // a message box's text; empty for other dialogs
+    std::string Title;  // UTF-8
+    std::string Text;   // a message box's text, UTF-8; empty for other dialogs
     bool OwnerEnabled = true;
     bool MainFormEnabled = true;
     HWND Owner = nullptr;
@@ -60,7 +61,7 @@ private:
     std::thread thread_;
 };
 
-// Confirms the open-file dialog with that name typed into its name field.
+// Confirms the open-file dialog with that name (UTF-8) typed into its name field.
 void ConfirmFileName(HWND dialog, const std::string& name);
 
 // Cancels a dialog or box.
@@ -82,5 +83,9 @@ void PressKey(WORD key, int modifiers = kNoModifier);
 // the start block to the exit code, instead of the tests.
 inline constexpr const char* kRunMainWindow = "--run-main-window";
 
-// A wide literal in the program's 8-bit text, through the system's conversion alone.
-std::string Ansi(const wchar_t* text);
+// The text of a window, or a control's caption, as the system holds it.
+std::wstring TextOfWindow(HWND window);
+
+// UTF-16 text in UTF-8 and back, through the system's conversion alone.
+std::string Utf8(const wchar_t* text);
+std::wstring Wide(const std::string& utf8);

@@ -7,9 +7,11 @@
 
 namespace {
 
-// The icon and the minimize, maximize and close buttons of a title bar, each about as wide as
-// the bar is high; two more such squares cover the padding around the caption.
-constexpr int kTitleBarSquares = 6;
+// The icon and the minimize, maximize and close buttons of a title bar are each about as wide
+// as the bar is high. A bar that centres its caption over its whole width (GNOME's, and Qt's
+// own on a Wayland compositor that draws none) needs the three buttons' room on both sides of
+// it; two more such squares cover the padding around the caption.
+constexpr int kTitleBarSquares = 8;
 constexpr int kTitleBarPadding = 8;
 
 }  // namespace

@@ -15,6 +15,6 @@ public:
     TFailureBox(const QString& caption, const QString& text, QWidget* owner);
 
     // The width a title bar needs to show caption whole: the caption in the title bar's bold
-    // font and, beside it, room for the window's icon and three buttons.
+    // font and, on either side of it, room for three buttons.
     static int CaptionWidth(const QString& caption);
 };

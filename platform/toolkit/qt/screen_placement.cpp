@@ -1,20 +1,11 @@
 #include "screen_placement.h"
 
+#include "platform/toolkit/layout_parts.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
 namespace {
-
-// One axis: the start moved back until the far end is inside, then forward until the start is.
-int MovedStart(int start, int length, int areaStart, int areaLength)
-{
-    const int areaEnd = areaStart + areaLength;
-    if (start + length > areaEnd)
-        start = areaEnd - length;
-    if (start < areaStart)
-        start = areaStart;
-    return start;
-}
 
 long long OverlapArea(const QRect& a, const QRect& b)
 {
@@ -40,8 +31,8 @@ QScreen* ScreenMeantFor(const QRect& designed)
 
 QRect MovedInside(const QRect& outer, const QRect& area)
 {
-    return QRect(QPoint(MovedStart(outer.x(), outer.width(), area.x(), area.width()),
-                        MovedStart(outer.y(), outer.height(), area.y(), area.height())),
+    return QRect(QPoint(StartWithinArea(outer.x(), outer.width(), area.x(), area.width()),
+                        StartWithinArea(outer.y(), outer.height(), area.y(), area.height())),
                  outer.size());
 }
 

@@ -8,6 +8,7 @@
 #include "platform/toolkit/application_title.h"
 #include "platform/toolkit/failure_text.h"
 #include "platform/toolkit/show_request.h"
+#include "system_text.h"
 
 #include <commctrl.h>
 
@@ -20,8 +21,7 @@ struct TApplicationImpl {
 
 namespace {
 
-const char* const kClassName = "TApplication";
-constexpr int kLongestTitle = 255;
+const wchar_t* const kClassName = L"TApplication";
 
 TApplicationImpl* gImpl = nullptr;
 
@@ -96,7 +96,7 @@ LRESULT HandleApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARA
         }
         break;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK ApplicationWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -112,8 +112,8 @@ LRESULT CALLBACK ApplicationWindowProc(HWND window, UINT message, WPARAM wParam,
 
 HICON LoadApplicationIcon()
 {
-    HICON icon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
-    return icon ? icon : LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+    HICON icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+    return icon ? icon : LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
 }
 
 // A zero-size window at the centre of the screen: the program's taskbar entry, carrying the
@@ -121,18 +121,18 @@ HICON LoadApplicationIcon()
 // maximize, size nor move.
 HWND CreateApplicationWindow(const std::string& title, HICON icon)
 {
-    WNDCLASSEXA windowClass{};
+    WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = ApplicationWindowProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hIcon = icon;
-    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     windowClass.lpszClassName = kClassName;
-    RegisterClassExA(&windowClass);
-    HWND window = CreateWindowExA(0, kClassName, title.c_str(),
+    RegisterClassExW(&windowClass);
+    HWND window = CreateWindowExW(0, kClassName, WideFromText(title).c_str(),
                                   WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE,
                                   GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
-                                  nullptr, GetModuleHandleA(nullptr), nullptr);
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!window)
         throw Exception("The application window could not be created (code " + std::to_string(GetLastError()) + ")");
     HMENU menu = GetSystemMenu(window, FALSE);
@@ -142,17 +142,6 @@ HWND CreateApplicationWindow(const std::string& title, HICON icon)
     return window;
 }
 
-// The program file's path (at most 255 bytes), passed from the OEM character set to the ANSI one
-// before the title is taken from it.
-std::string ProgramPath()
-{
-    char path[kLongestTitle + 1] = {};
-    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string programPath(path, length < sizeof path ? length : sizeof path - 1);
-    OemToCharBuffA(programPath.data(), programPath.data(), static_cast<DWORD>(programPath.size()));
-    return programPath;
-}
-
 // One step of the event loop: a message taken without waiting, a quit request ending the
 // loop, dialog keys to the form they are meant for, everything else translated and dispatched.
 // With nothing waiting there is no idle work to do (no hints, no actions); it waits for the
@@ -160,7 +149,7 @@ std::string ProgramPath()
 bool HandleOneMessage(bool waitWhenIdle)
 {
     MSG msg;
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (waitWhenIdle)
             WaitMessage();
         return false;
@@ -174,7 +163,7 @@ bool HandleOneMessage(bool waitWhenIdle)
     if (form && IsWindowEnabled(form->Handle()) && form->DialogKey(msg))
         return true;
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
     return true;
 }
 
@@ -206,16 +195,14 @@ TApplication::TApplication(int&, char**) : TComponent(nullptr), impl_(new TAppli
     InitCommonControlsEx(&controls);
     ReadLocale();
     impl_->Icon = LoadApplicationIcon();
-    impl_->TaskbarCreated = RegisterWindowMessageA("TaskbarCreated");
-    impl_->Window = CreateApplicationWindow(ApplicationTitle(ProgramPath()), impl_->Icon);
+    impl_->TaskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+    impl_->Window = CreateApplicationWindow(ApplicationTitle(ModuleFileName(nullptr)), impl_->Icon);
     gImpl = impl_.get();
     // The title is what the window holds, as any other program would read it back.
-    char title[kLongestTitle + 1] = {};
-    GetWindowTextA(impl_->Window, title, sizeof title);
-    title_ = title;
+    title_ = WindowText(impl_->Window);
     // Held until the process ends, so that an installer can tell that the program runs and ask
     // to close it before it changes anything.
-    CreateMutexA(nullptr, FALSE, ("Global\\" + title_ + ".running").c_str());
+    CreateMutexW(nullptr, FALSE, (L"Global\\" + WideFromText(title_) + L".running").c_str());
     Application = this;
 }
 
@@ -253,7 +240,7 @@ void TApplication::ShowException(const Exception& failure)
 {
     // A window holding the mouse would keep the box from getting any.
     if (HWND capture = GetCapture())
-        SendMessageA(capture, WM_CANCELMODE, 0, 0);
+        SendMessageW(capture, WM_CANCELMODE, 0, 0);
     const std::string text = FailureDisplayText(failure.Message());
 
     const TDisabledWindows disabled;
@@ -267,14 +254,14 @@ void TApplication::ShowException(const Exception& failure)
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         if (GetWindowRect(impl_->Window, &home) &&
-            GetMonitorInfoA(MonitorFromWindow(active, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            GetMonitorInfoW(MonitorFromWindow(active, MONITOR_DEFAULTTONEAREST), &monitor)) {
             const RECT& area = monitor.rcWork;
             SetWindowPos(impl_->Window, nullptr, (area.left + area.right) / 2, (area.top + area.bottom) / 2, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
             moved = true;
         }
     }
-    MessageBoxA(impl_->Window, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(impl_->Window, WideFromText(text).c_str(), WideFromText(title_).c_str(), MB_OK | MB_ICONERROR);
     if (moved)
         SetWindowPos(impl_->Window, nullptr, home.left, home.top, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);

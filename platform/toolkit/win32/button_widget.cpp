@@ -1,10 +1,11 @@
 #include "button_widget.h"
 
 #include "form_window.h"
+#include "system_text.h"
 
 namespace {
 
-const char* const kButtonProperty = "TButtonWidget";
+const wchar_t* const kButtonProperty = L"TButtonWidget";
 
 }  // namespace
 
@@ -12,30 +13,31 @@ void TButtonWidget::SetText(const std::string& text)
 {
     text_ = text;
     if (Handle)
-        SetWindowTextA(Handle, text_.c_str());
+        SetWindowTextW(Handle, WideFromText(text_).c_str());
 }
 
 void TButtonWidget::CreateHandle(HWND parent)
 {
-    Handle = CreateWindowExA(0, "BUTTON", text_.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, X, Y, CX,
-                             CY, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+    Handle =
+        CreateWindowExW(0, L"BUTTON", WideFromText(text_).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                        X, Y, CX, CY, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!Handle)
         return;
-    SetPropA(Handle, kButtonProperty, this);
+    SetPropW(Handle, kButtonProperty, this);
     systemProc_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TButtonWidget::WindowProc)));
+        SetWindowLongPtrW(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TButtonWidget::WindowProc)));
     FontChanged();
 }
 
 void TButtonWidget::FontChanged()
 {
     if (Handle && Font())
-        SendMessageA(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), TRUE);
+        SendMessageW(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), TRUE);
 }
 
 TButtonWidget* TButtonWidget::FromHandle(HWND window)
 {
-    return window ? static_cast<TButtonWidget*>(GetPropA(window, kButtonProperty)) : nullptr;
+    return window ? static_cast<TButtonWidget*>(GetPropW(window, kButtonProperty)) : nullptr;
 }
 
 LRESULT CALLBACK TButtonWidget::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -44,22 +46,22 @@ LRESULT CALLBACK TButtonWidget::WindowProc(HWND window, UINT message, WPARAM wPa
     const WNDPROC systemProc = button->systemProc_;
     switch (message) {
     case WM_SETFOCUS:
-        SendMessageA(window, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        SendMessageW(window, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
         if (button->Form)
             button->Form->ControlFocused(window);
         break;
     case WM_KILLFOCUS:
-        SendMessageA(window, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+        SendMessageW(window, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
         break;
     case WM_NCDESTROY:
-        RemovePropA(window, kButtonProperty);
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc));
+        RemovePropW(window, kButtonProperty);
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc));
         button->Handle = nullptr;
         break;
     default:
         break;
     }
-    return CallWindowProcA(systemProc, window, message, wParam, lParam);
+    return CallWindowProcW(systemProc, window, message, wParam, lParam);
 }
 
 TButtonWidget::~TButtonWidget() { Detach(); }

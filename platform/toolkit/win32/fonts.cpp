@@ -1,13 +1,13 @@
 #include "fonts.h"
 
-#include "text_encoding.h"
+#include "system_text.h"
 
 namespace {
 
 HFONT MakeFont(const std::string& face, int height)
 {
-    return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+    return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, WideFromText(face).c_str());
 }
 
 // A screen device context with the font selected while it lives.
@@ -56,7 +56,7 @@ SIZE TWinFont::TextSize(const std::string& text) const
 {
     TScreenContext dc(handle_);
     RECT rect{0, 0, 0, 0};
-    const std::wstring wide = AnsiToWide(text);
+    const std::wstring wide = WideFromText(text);
     DrawTextW(dc.Handle(), wide.c_str(), static_cast<int>(wide.size()), &rect,
               DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS | DT_LEFT | DT_TOP);
     return {rect.right - rect.left, rect.bottom - rect.top};
@@ -66,7 +66,7 @@ int TWinFont::DigitHeight() const
 {
     TScreenContext dc(handle_);
     SIZE size{0, 0};
-    GetTextExtentPoint32A(dc.Handle(), "0", 1, &size);
+    GetTextExtentPoint32W(dc.Handle(), L"0", 1, &size);
     return size.cy;
 }
 

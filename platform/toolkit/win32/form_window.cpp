@@ -3,27 +3,29 @@
 #include "application_window.h"
 #include "control_impl.h"
 #include "platform/toolkit/application.h"
+#include "platform/toolkit/layout_parts.h"
+#include "system_text.h"
 
 #include <algorithm>
 
 namespace {
 
-const char* const kClassName = "TFormWindow";
+const wchar_t* const kClassName = L"TFormWindow";
 constexpr int kLineStep = 8;  // pixels a scroll bar's arrow moves
 
 ATOM RegisteredClass()
 {
     static ATOM atom = 0;
     if (!atom) {
-        WNDCLASSEXA windowClass{};
+        WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
         windowClass.style = CS_DBLCLKS;
-        windowClass.lpfnWndProc = DefWindowProcA;  // replaced per window once it knows its form
-        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpfnWndProc = DefWindowProcW;  // replaced per window once it knows its form
+        windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.hIcon = ApplicationIcon();
-        windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
         windowClass.lpszClassName = kClassName;
-        atom = RegisterClassExA(&windowClass);
+        atom = RegisterClassExW(&windowClass);
     }
     return atom;
 }
@@ -40,32 +42,42 @@ TFormWindow::TFormWindow(HWND owner, std::function<void()> closeRequest)
       brush_(CreateSolidBrush(color_)),
       font_(std::make_unique<TWinFont>("MS Sans Serif", -11, GetSysColor(COLOR_WINDOWTEXT)))
 {
-    handle_ = CreateWindowExA(0, reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(RegisteredClass())), "",
+    handle_ = CreateWindowExW(0, reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(RegisteredClass())), L"",
                               WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                              CW_USEDEFAULT, owner, nullptr, GetModuleHandleA(nullptr), nullptr);
-    SetWindowLongPtrA(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TFormWindow::WindowProc));
+                              CW_USEDEFAULT, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TFormWindow::WindowProc));
 }
 
 TFormWindow::~TFormWindow()
 {
-    SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcA));
-    SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcW));
+    SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
     DestroyWindow(handle_);
     DeleteObject(brush_);
 }
 
 TFormWindow* TFormWindow::FromHandle(HWND window)
 {
-    if (!window || GetClassLongPtrA(window, GCW_ATOM) != RegisteredClass())
+    if (!window || GetClassLongPtrW(window, GCW_ATOM) != RegisteredClass())
         return nullptr;
-    return reinterpret_cast<TFormWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    return reinterpret_cast<TFormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-void TFormWindow::SetCaption(const std::string& text) { SetWindowTextA(handle_, text.c_str()); }
+void TFormWindow::SetCaption(const std::string& text) { SetWindowTextW(handle_, WideFromText(text).c_str()); }
 
+// The monitor is the one the designed place overlaps most, else the primary one; its work area
+// leaves out the taskbar.
 void TFormWindow::SetOuterBounds(int left, int top, int width, int height)
 {
+    const RECT designed{left, top, left + width, top + height};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromRect(&designed, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+        const RECT& area = monitor.rcWork;
+        left = StartWithinArea(left, width, area.left, area.right - area.left);
+        top = StartWithinArea(top, height, area.top, area.bottom - area.top);
+    }
     SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -173,7 +185,7 @@ LRESULT CALLBACK TFormWindow::WindowProc(HWND window, UINT message, WPARAM wPara
 {
     TFormWindow* form = FromHandle(window);
     if (!form)
-        return DefWindowProcA(window, message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
     // The system's code that called this cannot carry exceptions.
     try {
         return form->Handle(message, wParam, lParam);
@@ -240,7 +252,7 @@ LRESULT TFormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    return DefWindowProcA(handle_, message, wParam, lParam);
+    return DefWindowProcW(handle_, message, wParam, lParam);
 }
 
 void TFormWindow::Paint()

@@ -32,6 +32,8 @@ public:
     static TFormWindow* FromHandle(HWND window);
 
     void SetCaption(const std::string& text);
+    // Places the outer frame at its designed place, moved only as far as it takes to lie within
+    // the work area of its monitor (StartWithinArea); its size stays as given.
     void SetOuterBounds(int left, int top, int width, int height);
     void SetColor(COLORREF color);
     COLORREF Color() const { return color_; }

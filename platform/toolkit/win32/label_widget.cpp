@@ -1,7 +1,7 @@
 #include "label_widget.h"
 
 #include "form_window.h"
-#include "text_encoding.h"
+#include "system_text.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ void TLabelWidget::Paint(HDC dc, int dx, int dy) const
     const HGDIOBJ previous = SelectObject(dc, font->Handle());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, font->Color());
-    const std::wstring text = AnsiToWide(text_);
+    const std::wstring text = WideFromText(text_);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, kTextFlags | DT_NOCLIP);
     SelectObject(dc, previous);
 }

@@ -5,11 +5,12 @@
 #include "form_window.h"
 #include "platform/toolkit/control.h"
 #include "platform/toolkit/form.h"
-#include "text_encoding.h"
+#include "system_text.h"
 
 // The layout builder's parts on Win32. Layouts are RCDATA resources of the program named after
-// the layout. The window's font is resized to the screen's density at once; a control's own
-// font is scaled in points.
+// the layout. The window's font is resized to the screen's density at once, and the window's
+// outer size grows with the measure of that font as its controls do; a control's own font is
+// scaled in points. Captions stay in the program's text (UTF-8), as the layout stores them.
 
 namespace {
 
@@ -24,8 +25,8 @@ std::unique_ptr<TWinFont> MakeFont(const TLayoutFont& font)
 
 std::string ReadLayoutResource(const std::string& layoutName)
 {
-    HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC resource = FindResourceA(module, layoutName.c_str(), reinterpret_cast<LPCSTR>(RT_RCDATA));
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC resource = FindResourceW(module, WideFromText(layoutName).c_str(), reinterpret_cast<LPCWSTR>(RT_RCDATA));
     HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
     const void* data = loaded ? LockResource(loaded) : nullptr;
     if (!data)
@@ -37,7 +38,7 @@ void ApplyWindowLayout(TForm& form, const TStoredLayout& layout)
 {
     TFormWindow& window = form.Window();
     if (layout.Caption)
-        window.SetCaption(Utf8ToAnsi(*layout.Caption));
+        window.SetCaption(*layout.Caption);
     if (layout.Color)
         window.SetColor(ColorOf(*layout.Color));
     if (layout.Font) {
@@ -47,8 +48,14 @@ void ApplyWindowLayout(TForm& form, const TStoredLayout& layout)
             font->SetHeight(MulDiv(font->Height(), density, kDesignedPixelsPerInch));
         window.SetFont(std::move(font));
     }
+    // The builder scales the controls by this measure: the window grows with them, as Windows
+    // would stretch a program that left the density to it, only drawn sharp. Its place stays.
+    const int measured = MeasuredTextHeight(form);
+    const auto scaled = [&](int value) {
+        return layout.TextHeight > 0 ? ScaledByTextHeight(value, measured, layout.TextHeight) : value;
+    };
     const TLayoutBounds& bounds = layout.Bounds;
-    window.SetOuterBounds(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+    window.SetOuterBounds(bounds.Left, bounds.Top, scaled(bounds.Width), scaled(bounds.Height));
 }
 
 void PlaceControl(TForm& form, TControl& control, const TLayoutChild& child)
@@ -62,7 +69,7 @@ void PlaceControl(TForm& form, TControl& control, const TLayoutChild& child)
     control.SetBounds(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
 }
 
-std::string LayoutText(const std::string& utf8) { return Utf8ToAnsi(utf8); }
+std::string LayoutText(const std::string& utf8) { return utf8; }
 
 void ScaleControlFont(TControl& control, int measured, int designed)
 {

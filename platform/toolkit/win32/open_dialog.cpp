@@ -2,16 +2,15 @@
 
 #include "application_window.h"
 #include "disabled_windows.h"
+#include "system_text.h"
 
 #include <commdlg.h>
 
-#include <cstring>
-
 namespace {
 
-// The name buffer of the dialog, the terminating NUL included: a chosen path holds at most
-// one byte less.
-constexpr std::size_t kNameBuffer = 260;
+// The name buffer of the dialog, the terminating NUL included: room for the longest path the
+// system has (32767 characters), so that no name the dialog returns is cut or refused.
+constexpr std::size_t kNameBuffer = 32768;
 
 // The dialog's hook: it brings the dialog up at the centre of the screen's work area, where
 // the user looks, and leaves every other message to the dialog.
@@ -22,7 +21,7 @@ UINT_PTR CALLBACK DialogHook(HWND hookWindow, UINT message, WPARAM, LPARAM)
     HWND dialog = GetParent(hookWindow);
     RECT bounds;
     RECT area;
-    if (dialog && GetWindowRect(dialog, &bounds) && SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0)) {
+    if (dialog && GetWindowRect(dialog, &bounds) && SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) {
         const int width = bounds.right - bounds.left;
         const int height = bounds.bottom - bounds.top;
         SetWindowPos(dialog, nullptr, area.left + (area.right - area.left - width) / 2,
@@ -38,24 +37,25 @@ TOpenDialog::TOpenDialog(TComponent* Owner) : TComponent(Owner) {}
 
 bool TOpenDialog::Execute()
 {
-    char name[kNameBuffer] = {};
-    std::strncpy(name, FileName.c_str(), kNameBuffer - 1);
+    std::wstring name = WideFromText(FileName);
+    name.resize(kNameBuffer - 1);  // NULs behind the pre-filled name; a longer one is cut
+    name.push_back(L'\0');
 
-    OPENFILENAMEA dialog{};
+    OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = ApplicationWindowHandle();
-    dialog.hInstance = GetModuleHandleA(nullptr);
-    dialog.lpstrFile = name;
-    dialog.nMaxFile = kNameBuffer;
+    dialog.hInstance = GetModuleHandleW(nullptr);
+    dialog.lpstrFile = name.data();
+    dialog.nMaxFile = static_cast<DWORD>(name.size());
     dialog.Flags = OFN_ENABLEHOOK | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
     dialog.lpfnHook = DialogHook;
 
     bool confirmed = false;
     {
         const TDisabledWindows disabled;
-        confirmed = GetOpenFileNameA(&dialog) != FALSE;
+        confirmed = GetOpenFileNameW(&dialog) != FALSE;
     }
     if (confirmed)
-        FileName = name;
+        FileName = TextFromWide(name.c_str());
     return confirmed;
 }

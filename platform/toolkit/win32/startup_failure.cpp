@@ -2,6 +2,7 @@
 
 #include "platform/toolkit/caught_failure.h"
 #include "platform/toolkit/startup_report.h"
+#include "system_text.h"
 
 #include <windows.h>
 
@@ -18,12 +19,12 @@ struct TCodePlace {
 TCodePlace CodePlaceOf(const void* codeAddress)
 {
     HMODULE module = nullptr;
-    char path[MAX_PATH] = {};
-    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            static_cast<LPCSTR>(codeAddress), &module) ||
-        !GetModuleFileNameA(module, path, sizeof path))
+    const bool found =
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           static_cast<LPCWSTR>(codeAddress), &module);
+    const std::string name = found ? ModuleFileName(module) : std::string();
+    if (name.empty())
         return {"unknown", reinterpret_cast<std::uintptr_t>(codeAddress)};
-    const std::string name = path;
     return {name.substr(name.find_last_of('\\') + 1),
             reinterpret_cast<std::uintptr_t>(codeAddress) - reinterpret_cast<std::uintptr_t>(module)};
 }
@@ -44,7 +45,7 @@ int ReportStartupFailure(const void* codeAddress)
         const TCodePlace place = CodePlaceOf(codeAddress);
         const std::string text = StartupReportText(failure, place.ModuleName, place.Offset);
         WriteToStandardError(text);
-        MessageBoxA(nullptr, text.c_str(), "Application Error", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+        MessageBoxW(nullptr, WideFromText(text).c_str(), L"Application Error", MB_OK | MB_ICONERROR | MB_TASKMODAL);
     });
     return 1;
 }

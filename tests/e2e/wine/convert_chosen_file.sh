@@ -3,7 +3,7 @@
 # Windows path into the system's open dialog and converting it writes the chosen path with "+"
 # appended, holding exactly the converted bytes, and the program exits with 0. One fresh
 # program per row; the rows cover the paths and contents where the window, the dialog and the
-# files meet, in the Russian code page 1251.
+# files meet, in the Russian code page 1251, also a name whose letters it lacks.
 source "$(dirname "$0")/wine_lib.sh"
 wine_begin convert_chosen_file 150 "$@"
 
@@ -34,3 +34,15 @@ convert_case 'мой файл.txt'  '\xe9\xff  \x81#\n\xd0\xbc'    -            
 # "&" in the path, a name that already ends in "+", a NUL that cuts its line, a byte 26 that
 # ends the input.
 convert_case 'R&D+'          "$LONG_LINE\\nA\\0B\\r\\nC\\x1aD\\n"  -            "$LONG_LINE\\r\\n\\r\\nA\\r\\n\\r\\nC\\r\\n\\r\\n"
+# Greek letters, which 1251 lacks: the dialog returns the name whole, the label shows it (the
+# window widened to hold the whole path in the picture "greek-name") and the output is the same
+# name with "+".
+greek="$E2E_FILES/Αρχείο σημειώσεων.txt"
+printf 'a  b\n#c' >"$greek"
+e2e_start_program
+e2e_choose_file "$(wine_path "$greek")" Return
+xdotool windowmove "$E2E_MAIN" 40 122 windowsize "$E2E_MAIN" 1200 160 || e2e_fail "the window could not be widened"
+wine_window_picture "$E2E_SHOTS/$E2E_NAME-greek-name.png"
+e2e_keys_to_main Tab Return
+e2e_expect_exit 0
+e2e_expect_bytes "$greek+" 'a b\r\n\r\n;c\r\n\r\n'

@@ -10,8 +10,7 @@
 # not even the uninstaller's copy of itself in the user's Temp, which the uninstaller that was
 # stopped leaves neither.
 #
-# Arguments: the build's zamena.exe, the tests' dialog-field program, the screenshot folder,
-# the installer, the tests' version-block, hold-file and window-controls programs.
+# Arguments: the build's zamena.exe, the tests' dialog-field program, the screenshot folder, the installer.
 source "$(dirname "$0")/wine_lib.sh"
 source "$(dirname "$0")/installer_lib.sh"
 installer_begin installer 200 "$@"

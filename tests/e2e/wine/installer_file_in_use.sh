@@ -7,8 +7,7 @@
 # person in English, says which file is in use and, once it is free, goes on when asked to and
 # takes all of it away.
 #
-# Arguments: the build's zamena.exe, the tests' dialog-field program, the screenshot folder,
-# the installer, the tests' version-block, hold-file and window-controls programs.
+# Arguments: the build's zamena.exe, the tests' dialog-field program, the screenshot folder, the installer.
 source "$(dirname "$0")/wine_lib.sh"
 source "$(dirname "$0")/installer_lib.sh"
 installer_begin installer_file_in_use 150 "$@"
@@ -19,7 +18,7 @@ run_installer en_US.UTF-8 /S || e2e_fail "the silent install ended with exit cod
 expect_installed_in "$DEFAULT_FOLDER"
 
 # Holds the program file until hold_release; the holder says "held" once it has it.
-wine "$HOLD_FILE_HELPER" "$DEFAULT_FOLDER\\zamena.exe" "$(wine_path "$E2E_WORK/release")" </dev/null >"$E2E_WORK/held" 2>&1 &
+wine "$E2E_HOLD_FILE" "$DEFAULT_FOLDER\\zamena.exe" "$(wine_path "$E2E_WORK/release")" </dev/null >"$E2E_WORK/held" 2>&1 &
 holder=$!
 e2e_at_end "touch '$E2E_WORK/release'"
 e2e_poll "the program file to be held" grep -q held "$E2E_WORK/held"

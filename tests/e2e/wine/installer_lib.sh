@@ -9,12 +9,11 @@ readonly UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall
 readonly UNINSTALL_KEYS='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 readonly DEFAULT_FOLDER='C:\Program Files\zamena'
 
-installer_begin() {  # NAME BUDGET PROGRAM DIALOG_FIELD SHOTS INSTALLER VERSION_BLOCK HOLD_FILE WINDOW_CONTROLS
+# The tests' Windows programs that read a file's version block, hold a file open and read and
+# fill an installer's pages come from CTest: E2E_VERSION_BLOCK, E2E_HOLD_FILE, E2E_WINDOW_CONTROLS.
+installer_begin() {  # NAME BUDGET PROGRAM DIALOG_FIELD SHOTS INSTALLER
     wine_begin "$1" "$2" "$3" "$4" "$5"
     INSTALLER=$6
-    VERSION_BLOCK_HELPER=$7
-    HOLD_FILE_HELPER=$8
-    WINDOW_CONTROLS_HELPER=$9
     MENU_FOLDER=$(wine_drive_c 'ProgramData\Microsoft\Windows\Start Menu\Programs')
     SHORTCUT="$MENU_FOLDER/zamena.lnk"
     TEMP_FOLDER=$(wine_drive_c "users\\$(id -un)\\Temp")
@@ -161,7 +160,7 @@ version_value() {  # FILE LANGUAGE NAME
 }
 
 version_block() {  # FILE [LOCALE]
-    env -u LANGUAGE LC_ALL="${2:-$E2E_LOCALE}" wine "$VERSION_BLOCK_HELPER" "$(wine_path "$1")" </dev/null 2>>"$E2E_WORK/helpers.log" \
+    env -u LANGUAGE LC_ALL="${2:-$E2E_LOCALE}" wine "$E2E_VERSION_BLOCK" "$(wine_path "$1")" </dev/null 2>>"$E2E_WORK/helpers.log" \
         | tr -d '\r'
 }
 
@@ -175,7 +174,7 @@ start_program_from_shortcut() {
 # The controls' texts of the visible windows titled TITLE, "ID TEXT" a line (the texts' "&"
 # marks taken out).
 window_texts() {  # TITLE
-    wine "$WINDOW_CONTROLS_HELPER" list "$(hex "$1")" </dev/null 2>>"$E2E_WORK/helpers.log" | tr -d '\r' | tr -d '&'
+    wine "$E2E_WINDOW_CONTROLS" list "$(hex "$1")" </dev/null 2>>"$E2E_WORK/helpers.log" | tr -d '\r' | tr -d '&'
 }
 
 hex() {  # TEXT

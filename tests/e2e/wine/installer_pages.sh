@@ -6,8 +6,7 @@
 # the program has been closed, and leaves one copy, in the new folder, with one entry and one
 # shortcut. The entry's uninstaller, in Russian, then takes all of it away.
 #
-# Arguments: the build's zamena.exe, the tests' dialog-field program, the screenshot folder,
-# the installer, the tests' version-block, hold-file and window-controls programs.
+# Arguments: the build's zamena.exe, the tests' dialog-field program, the screenshot folder, the installer.
 source "$(dirname "$0")/wine_lib.sh"
 source "$(dirname "$0")/installer_lib.sh"
 installer_begin installer_pages 200 "$@"
@@ -29,7 +28,7 @@ next_page 'Next >' en-welcome
 next_page 'I Agree' en-licence
 e2e_poll "the folder page" window_shows "$INSTALLER_TITLE" 1 Install
 window_shows "$INSTALLER_TITLE" 1019 "$DEFAULT_FOLDER" || e2e_fail "over an installed copy the folder offered is not its $DEFAULT_FOLDER"
-wine "$WINDOW_CONTROLS_HELPER" set "$(hex "$INSTALLER_TITLE")" 1019 "$(hex "$OTHER_FOLDER")" </dev/null \
+wine "$E2E_WINDOW_CONTROLS" set "$(hex "$INSTALLER_TITLE")" 1019 "$(hex "$OTHER_FOLDER")" </dev/null \
     || e2e_fail "the folder field did not take $OTHER_FOLDER"
 window_shows "$INSTALLER_TITLE" 1019 "$OTHER_FOLDER" || e2e_fail "the folder field does not hold $OTHER_FOLDER"
 next_page Install en-other-folder

@@ -38,12 +38,23 @@ wine_path() {  # LINUX_PATH
 # given as a Linux one (/unix), and "start /wait" ends with the program's exit code.
 WINE_START=()
 
+# WINE_DESKTOP, when set ("NAME,WIDTHxHEIGHT"), runs the program and the tests' Windows programs
+# in a Wine virtual desktop of that size, a screen of its own: Wine takes the screen's size from
+# the display its desktop process began on, which is the test command's. "explorer /desktop"
+# ends when the program it started has ended, with exit code 0.
+WINE_DESKTOP=""
+
+wine_run() {  # PROGRAM ARGUMENT...
+    wine ${WINE_DESKTOP:+explorer "/desktop=$WINE_DESKTOP"} "$@"
+}
+
 e2e_run_program() {
     cd "$E2E_FILES"
     local start=()
     ((${#WINE_START[@]} == 0)) || start=(start /wait "${WINE_START[@]}" /unix)
     exec env -u LANGUAGE LC_ALL="$E2E_LOCALE" WINEDEBUG=+msgbox "${E2E_PROGRAM_ENV[@]}" \
-        wine "${start[@]}" "$E2E_PROGRAM" >"$E2E_WORK/program.log" 2>&1
+        wine ${WINE_DESKTOP:+explorer "/desktop=$WINE_DESKTOP"} "${start[@]}" "$E2E_PROGRAM" \
+        >"$E2E_WORK/program.log" 2>&1
 }
 
 # The application window carries the application title too, at zero size: only a window with
@@ -70,14 +81,18 @@ e2e_enter_text() {  # TEXT
 }
 
 wine_dialog_field() {  # get | set HEX
-    wine "$WINE_DIALOG_FIELD" "$@" </dev/null 2>>"$E2E_WORK/field.log"
+    wine_run "$WINE_DIALOG_FIELD" "$@" </dev/null 2>>"$E2E_WORK/field.log"
 }
 
+# In a virtual desktop Wine's windows are no X windows of their own to focus: the desktop takes
+# the focus and hands the keys to the window that is active in it, the one that came up last.
 e2e_focus() {  # WINDOW
+    local target=$1
+    [[ -z $WINE_DESKTOP ]] || e2e_wait_window target "${WINE_DESKTOP%%,*} - Wine desktop"
     e2e_limit_step
     local deadline=$((SECONDS + E2E_LIMIT))
-    until xdotool windowfocus "$1" 2>/dev/null && [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; do
-        ((SECONDS < deadline)) || e2e_fail "window $1 did not take the focus"
+    until xdotool windowfocus "$target" 2>/dev/null && [[ $(xdotool getwindowfocus 2>/dev/null) == "$target" ]]; do
+        ((SECONDS < deadline)) || e2e_fail "window $target did not take the focus"
         sleep 0.1
     done
 }
@@ -85,6 +100,36 @@ e2e_focus() {  # WINDOW
 # The program ends with its window manager's close request as a person gives it: Alt+F4.
 e2e_close_main_window() {
     e2e_keys_to_main alt+F4
+}
+
+# What the system holds of the main window, as a Windows program of the tests' reads it
+# (window_state.cpp, E2E_WINDOW_STATE, set by CTest): "rect LEFT TOP RIGHT BOTTOM" (the outer
+# frame), "work LEFT TOP RIGHT BOTTOM" (its monitor's work area) and "text TEXT" lines.
+wine_window_state() {
+    local state
+    state=$(wine_run "$E2E_WINDOW_STATE" "$E2E_MAIN_TITLE" </dev/null 2>>"$E2E_WORK/state.log") \
+        || e2e_fail "the main window's state could not be read: $(tail -n 1 "$E2E_WORK/state.log")"
+    tr -d '\r' <<<"$state"
+}
+
+# The four numbers of the main window's LINE ("rect" or "work") in wine_window_state.
+wine_window_numbers() {  # rect | work
+    wine_window_state | sed -n "s/^$1 //p"
+}
+
+# Saves a picture of the main window's client area as FILE once it is drawn whole: when two
+# pictures taken one after the other are alike.
+wine_window_picture() {  # FILE
+    local previous="$E2E_WORK/picture.png" differing
+    import -window "$E2E_MAIN" "$previous" || e2e_fail "no picture of the main window"
+    for _ in {1..20}; do
+        sleep 0.2
+        import -window "$E2E_MAIN" "$1" || e2e_fail "no picture of the main window"
+        differing=$(compare -metric AE "$previous" "$1" null: 2>&1) || true
+        [[ $differing == 0 ]] && return 0
+        cp "$1" "$previous"
+    done
+    e2e_fail "the main window is still being drawn"
 }
 
 # Wine keeps its own files in the prefix, not in the home: nothing to check there.
