@@ -109,7 +109,7 @@ installer_clean_up() {
 
 # A whole installation in FOLDER: the stripped zamena.exe and the uninstaller alone; the
 # shortcut zamena.lnk, the only one the installer adds to the Start menu; one entry in "Apps &
-# features", named as the program's version block names the product, with its values.
+# features" with its values, the product named zamena there as in the program's version block.
 expect_installed_in() {  # WINDOWS_FOLDER
     local folder=$1 files entry size
     local linux_folder
@@ -126,8 +126,10 @@ expect_installed_in() {  # WINDOWS_FOLDER
     names=$(wine reg query "$UNINSTALL_KEYS" /s </dev/null 2>/dev/null | tr -d '\r' \
         | awk '$1 == "DisplayName" && $3 == "zamena"' | wc -l)
     ((names == 1)) || e2e_fail "$names entries in \"Apps & features\" are named zamena"
+    local product
+    product=$(version_value "$linux_folder/zamena.exe" 041904e3 ProductName)
+    [[ $product == zamena ]] || e2e_fail "the program's version block names the product '$product', not zamena"
     entry=$(wine_reg_query "$UNINSTALL_KEY")
-    expect_entry_value "$entry" DisplayName REG_SZ "$(version_value "$linux_folder/zamena.exe" 041904e3 ProductName)"
     expect_entry_value "$entry" DisplayName REG_SZ zamena
     expect_entry_value "$entry" DisplayVersion REG_SZ "$VERSION"
     expect_entry_value "$entry" Publisher REG_SZ 'zamena developers'
@@ -187,21 +189,26 @@ window_shows() {  # TITLE ID TEXT
 }
 
 # Starts the installer or an uninstaller (COMMAND...) in the locale's language and waits for its
-# window, titled TITLE; INSTALLER_WINDOW names it. Wine's trace of the boxes it shows goes to
-# the installer's log.
+# window, titled TITLE; INSTALLER_WINDOW names it.
 start_installer_window() {  # LOCALE TITLE COMMAND...
     local locale=$1 title=$2
     shift 2
-    (env -u LANGUAGE LC_ALL="$locale" WINEDEBUG=+msgbox wine "$@" </dev/null >>"$E2E_WORK/installer.log" 2>&1 &)
+    (env -u LANGUAGE LC_ALL="$locale" wine "$@" </dev/null >>"$E2E_WORK/installer.log" 2>&1 &)
     INSTALLER_TITLE=$title
     e2e_wait_window INSTALLER_WINDOW "$title"
 }
 
+# Waits for the installer's page whose button (the one Return presses) says BUTTON, the text
+# without its "&".
+wait_for_page() {  # BUTTON
+    e2e_poll "the page with the button '$1'" window_shows "$INSTALLER_TITLE" 1 "$1"
+}
+
 # Waits for the installer's page whose button (the one Return presses) says BUTTON, checks that
 # the window's title is the installer's whole and that no text names the tool that made it,
-# photographs it and presses Return. BUTTON is the button's text without its "&".
+# photographs it and presses Return.
 next_page() {  # BUTTON SHOT_NAME
-    e2e_poll "the page with the button '$1'" window_shows "$INSTALLER_TITLE" 1 "$1"
+    wait_for_page "$1"
     local title
     title=$(e2e_window_title "$INSTALLER_WINDOW")
     [[ $title == "$INSTALLER_TITLE" ]] || e2e_fail "the page with '$1' is titled '$title', not '$INSTALLER_TITLE'"

@@ -16,6 +16,7 @@ e2e_at_end "rm -rf '$(wine_linux_path 'C:\Apps')'"
 start_installer_window ru_RU.UTF-8 'Установка zamena' "$INSTALLER"
 next_page 'Далее >' ru-welcome
 next_page 'Принимаю' ru-licence
+wait_for_page 'Установить'
 window_shows "$INSTALLER_TITLE" 1019 "$DEFAULT_FOLDER" || e2e_fail "the folder offered is not $DEFAULT_FOLDER"
 next_page 'Установить' ru-folder
 next_page 'Готово' ru-finished
@@ -26,7 +27,7 @@ start_program_from_shortcut
 start_installer_window en_US.UTF-8 'zamena Setup' "$INSTALLER"
 next_page 'Next >' en-welcome
 next_page 'I Agree' en-licence
-e2e_poll "the folder page" window_shows "$INSTALLER_TITLE" 1 Install
+wait_for_page Install
 window_shows "$INSTALLER_TITLE" 1019 "$DEFAULT_FOLDER" || e2e_fail "over an installed copy the folder offered is not its $DEFAULT_FOLDER"
 wine "$E2E_WINDOW_CONTROLS" set "$(hex "$INSTALLER_TITLE")" 1019 "$(hex "$OTHER_FOLDER")" </dev/null \
     || e2e_fail "the folder field did not take $OTHER_FOLDER"
