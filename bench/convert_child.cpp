@@ -35,6 +35,7 @@ int main(int argc, char** argv)
     }
     int at = 1;
     bool timed = false;
+    const TRewriteKernel* kernel = &FastestRewriteKernel();
     for (; at + 1 < argc; at += 2) {
         const std::string_view option = argv[at];
         if (option == "--time") {
@@ -48,14 +49,13 @@ int main(int argc, char** argv)
         if (option == "--codeset") {
             SetLeadBytes(LeadBytesForCodeset(value));
         } else if (option == "--kernel") {
-            const TRewriteKernel* const kernel = FindRewriteKernel(value);
+            kernel = FindRewriteKernel(value);
             if (!kernel)
                 break;
             if (!kernel->Available()) {
                 std::fprintf(stderr, "%s: this processor lacks the kernel %s\n", argv[0], kernel->Name);
                 return 3;
             }
-            ChooseRewriteKernel(*kernel);
         } else {
             break;
         }
@@ -64,8 +64,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s [--codeset NAME] [--kernel NAME] [--time] FILE|- (writes FILE+ or +)\n",
                      argv[0]);
         std::fprintf(stderr, "       %s --kernels\nkernels of this build:", argv[0]);
-        for (const TRewriteKernel& kernel : RewriteKernels())
-            std::fprintf(stderr, " %s", kernel.Name);
+        for (const TRewriteKernel& row : RewriteKernels())
+            std::fprintf(stderr, " %s", row.Name);
         std::fprintf(stderr, "\n");
         return 2;
     }
@@ -74,7 +74,7 @@ int main(int argc, char** argv)
         ChosenFileName = std::string_view(file) == "-" ? "" : file;
         const auto start = std::chrono::steady_clock::now();
         const double used = ProcessorSeconds();
-        ConvertChosenFile();
+        ConvertChosenFile(*kernel);
         if (timed) {
             const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
             std::fprintf(stderr, "conversion: %.4f s wall, %.4f s processor\n", wall.count(),

@@ -233,7 +233,8 @@ window_convert() {  # NAME
 }
 
 # The conversion child forced to each rewrite kernel of the direct route: the line-by-line one
-# always, the block kernels of the table where the processor has them (the child lists them).
+# always, the block kernels of the table where the processor has them, fastest first (the child
+# lists them). The report takes their names from here.
 block_kernels=$("$bench/zamena_bench_convert" --kernels | sed '/^line-by-line$/d' | tr '\n' ' ')
 
 dirty_upper_state=no
@@ -266,9 +267,7 @@ measure_round() {
     check "real program" "$data/window.conf+" "$data/reference.out"
     timed child "$bench/zamena_bench_convert" "$corpus"
     check "conversion child" "$corpus+" "$data/reference.out"
-    timed child-lines "$bench/zamena_bench_convert" --kernel line-by-line "$data/lines.conf"
-    check "conversion child, line-by-line kernel" "$data/lines.conf+" "$data/reference.out"
-    for kernel in $block_kernels; do
+    for kernel in line-by-line $block_kernels; do
         timed "child-$kernel" "$bench/zamena_bench_convert" --kernel "$kernel" "$data/$kernel.conf"
         check "conversion child, $kernel kernel" "$data/$kernel.conf+" "$data/reference.out"
     done
@@ -288,7 +287,7 @@ measure_round() {
 
 phase "writing the $corpus_mib MiB corpus, and with perl its lines doubled"
 "$bench/zamena_bench_corpus" $((corpus_mib << 20)) "$data/corpus.conf"
-for name in window lead dirty again lines avx2 avx512; do
+for name in window lead dirty again line-by-line $block_kernels; do
     ln "$data/corpus.conf" "$data/$name.conf"  # the same bytes under a name of its own per output
 done
 : >"$data/empty.conf"
@@ -423,7 +422,7 @@ for ((round = 1; round <= rounds; round++)); do
 done
 
 awk -v mib="$(awk -v b="$corpus_bytes" 'BEGIN { print b / 1048576 }')" -v rounds="$rounds" \
-    -v shapes="config $shapes" -f "$root/bench/report.awk" "$times"
+    -v shapes="config $shapes" -v block_kernels="$block_kernels" -f "$root/bench/report.awk" "$times"
 
 printf '\n== Peak memory (the conversion child, as /usr/bin/time reports it) ==\n'
 awk -v empty="$empty_kib" -v large="$large_kib" -v line="$line_kib" -v bytes=$((corpus_bytes * copies)) \

@@ -2,8 +2,10 @@
 # contender, wall seconds and processor seconds. Every figure is given as min / median / max over
 # the rounds; a ratio is taken within each round first, so that a slow spell of the shared
 # machine falls on both sides of it. Targets are judged on the median ratios and printed, never
-# turned into an exit code. Takes mib (the corpus's size), rounds and shapes (the names of the
-# shapes, "config" for the corpus) as variables.
+# turned into an exit code. Takes mib (the corpus's size), rounds, shapes (the names of the
+# shapes, "config" for the corpus) and block_kernels (the names of the block kernels that the
+# processor runs, fastest first, as the kernel table gives them) as variables. The child forced
+# to kernel K is the contender "child-K".
 
 function sorted_stats(list,    n, v, i, j, t) {
     n = split(list, v, " ")
@@ -99,9 +101,9 @@ END {
     row("64 KiB line-doubling loop", "loop", "loop")
     row("  less its run on an empty input", "loop-net", "loop")
     row("conversion child", "child", "loop")
-    row("  line-by-line kernel forced", "child-lines", "loop")
-    row("  AVX2 kernel forced", "child-avx2", "loop")
-    row("  AVX-512 kernel forced", "child-avx512", "loop")
+    kernel_count = split(block_kernels " line-by-line", kernel, " ")
+    for (k = 1; k <= kernel_count; k++)
+        row("  " kernel[k] " kernel forced", "child-" kernel[k], "loop")
     row("real program (conversion)", "window", "loop")
     row("  key press to exit", "window-raw", "")
     row("  same, empty input", "window-empty", "")
@@ -122,8 +124,10 @@ END {
     target("real program / conversion child", "window", "child", 1 / 1.1, 1.1, "within 1.1 either way", "MISSED")
     target("perl / real program", "perl", "window", 20, 1e9, ">= 20", "MISSED")
     target("GNU sed / real program", "sed", "window", 40, 1e9, ">= 40", "MISSED")
-    target("AVX2 kernel / line-doubling loop", "child-avx2", "loop", 0, 2.5, "<= 2.5 (no AVX-512)", "MISSED")
-    target("line-by-line kernel / line-doubling loop", "child-lines", "loop", 0, 2.5, "<= 2.5 (no AVX2)", "MISSED")
+    # Each kernel after the fastest is what a processor without the ones before it runs.
+    for (k = 2; k <= kernel_count; k++)
+        target(kernel[k] " kernel / line-doubling loop", "child-" kernel[k], "loop", 0, 2.5,
+            "<= 2.5 (where it is the fastest)", "MISSED")
     target("lead bytes of GBK / conversion child", "lead", "child", 0, 1.5, "<= 1.5", "MISSED")
     target("upper halves dirty / conversion child", "dirty", "child", 0, 1.15, "<= 1.15", "PENALTY")
     target("dirtied again / conversion child", "again", "child", 0, 1.15, "<= 1.15", "PENALTY")
@@ -133,9 +137,32 @@ END {
 
 # A shape's contender: the corpus's own rows for "config", "SHAPE:NAME" for the others.
 function of(shape, name) {
-    if (shape != "config")
-        return shape ":" name
-    return name == "child-line-by-line" ? "child-lines" : name
+    return shape == "config" ? name : shape ":" name
+}
+
+# The shape table's kernel columns: each block kernel after the fastest against the fastest,
+# with its target, and the slowest block kernel against the line-by-line one, which shows what
+# a block kernel gains where no faster one runs.
+function kernel_columns(shape,    k, columns, first, last) {
+    columns = ""
+    first = "child-" kernel[1]
+    for (k = 2; k < kernel_count; k++)
+        columns = columns sprintf("  %s %-8s", three(ratios(of(shape, "child-" kernel[k]), of(shape, first), 1), "%5.2f"),
+            sorted_stats(ratios(of(shape, "child-" kernel[k]), of(shape, first), 1)) ? verdict(median, 0, 1.5, "MISSED") : "")
+    if (kernel_count > 1) {
+        last = "child-" kernel[kernel_count - 1]
+        columns = columns "  " three(ratios(of(shape, last), of(shape, "child-line-by-line"), 1), "%5.2f")
+    }
+    return columns
+}
+
+function kernel_headings(    k, headings) {
+    headings = ""
+    for (k = 2; k < kernel_count; k++)
+        headings = headings sprintf("  %-23s %-8s", kernel[k] " / " kernel[1] " (wall)", "")
+    if (kernel_count > 1)
+        headings = headings sprintf("  %-23s", kernel[kernel_count - 1] " / line-by-line (wall)")
+    return headings
 }
 
 function shape_table(    count, list, i, shape, base, net, loop) {
@@ -151,13 +178,14 @@ function shape_table(    count, list, i, shape, base, net, loop) {
     }
     print "\n== Shapes: the real program (key press to exit, less an empty input) =="
     print "Ratios within each round, min / median / max; \"loop\" is the 64 KiB line-doubling loop on the"
-    print "same bytes (from the same pipe or file for standard input); AVX2 / AVX-512 is the child forced"
-    print "to each block kernel. Targets: real program / loop <= 1.5 (goal 1.0), AVX2 / AVX-512 <= 1.5."
+    print "same bytes (from the same pipe or file for standard input); a kernel over another is the child"
+    print "forced to each. Targets: real program / loop <= 1.5 (goal 1.0), a slower block kernel / the"
+    print "fastest <= 1.5."
     print "\"net loop\" is the loop less its run on an empty input, its start and end: both sides the same way."
-    print "AVX2 / line-by-line, no target, shows what the block kernel gains where no AVX-512 kernel runs."
-    printf "  %-11s %9s  %-23s %-8s %-23s  %-23s %-8s  %-23s  %-23s %-8s  %-23s\n", "shape", "loop s",
+    print "The slowest block kernel / line-by-line, no target, shows what it gains where no faster one runs."
+    printf "  %-11s %9s  %-23s %-8s %-23s  %-23s %-8s  %-23s%s\n", "shape", "loop s",
         "real / loop (wall)", "", "real / loop (processor)", "real / net loop (wall)", "", "real / perl (wall)",
-        "AVX2 / AVX-512 (wall)", "", "AVX2 / line-by-line (wall)"
+        kernel_headings()
     for (i = 1; i <= count; i++) {
         shape = list[i]
         if (figures(of(shape, "loop"), 1) == "")
@@ -166,17 +194,15 @@ function shape_table(    count, list, i, shape, base, net, loop) {
         loop = median
         base = sorted_stats(ratios(of(shape, "window"), of(shape, "loop"), 1)) ? median : -1
         net = sorted_stats(ratios(of(shape, "window"), of(shape, "loop-net"), 1)) ? median : -1
-        printf "  %-11s %9.3f  %s %-8s %s  %s %-8s  %s  %s %-8s  %s\n", shape, loop,
+        printf "  %-11s %9.3f  %s %-8s %s  %s %-8s  %s%s\n", shape, loop,
             three(ratios(of(shape, "window"), of(shape, "loop"), 1), "%5.2f"),
             base < 0 ? "" : verdict(base, 0, 1.5, "MISSED"),
             three(ratios(of(shape, "window"), of(shape, "loop"), 2), "%5.2f"),
             three(ratios(of(shape, "window"), of(shape, "loop-net"), 1), "%5.2f"),
             net < 0 ? "" : verdict(net, 0, 1.5, "MISSED"),
             three(ratios(of(shape, "window"), of(shape, "perl"), 1), "%5.3f"),
-            three(ratios(of(shape, "child-avx2"), of(shape, "child-avx512"), 1), "%5.2f"),
-            sorted_stats(ratios(of(shape, "child-avx2"), of(shape, "child-avx512"), 1)) ? verdict(median, 0, 1.5, "MISSED") : "",
-            three(ratios(of(shape, "child-avx2"), of(shape, "child-line-by-line"), 1), "%5.2f")
+            kernel_columns(shape)
     }
-    if (figures(of("config", "child-avx512"), 1) == "")
-        print "  (no AVX-512 kernel on this processor: the AVX2 / AVX-512 column stays empty)"
+    if (kernel_count == 1)
+        print "  (no block kernel on this processor: the kernel columns are left out)"
 }

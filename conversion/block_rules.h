@@ -98,7 +98,7 @@ struct TCarry {
 // the next bytes decide, nor within a line cut at a NUL.
 inline bool BlockCarryOf(const TLineCarry& line, TCarry& carry)
 {
-    if (line.PendingSemicolon || line.PendingReturn || line.SkippingToLineEnd)
+    if (WaitsOnNextBytes(line))
         return false;
     carry = TCarry{};
     carry.LineFeed = line.LineHasText ? 0 : TMask{1} << 63;

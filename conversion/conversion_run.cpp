@@ -2,9 +2,8 @@
 
 #include "conversion_state.h"
 #include "platform/files/io_error.h"
-#include "rewrite_kernel.h"
-#include "rewrite_kernels.h"
 #include "rewrite_line.h"
+#include "rewrite_line_bytes.h"
 
 #include <cstddef>
 #include <new>
@@ -54,12 +53,11 @@ bool AtEnd()
 // The direct route: each kernel call takes as much of the read-ahead as the output's room
 // allows, a line that goes on past the read-ahead's end included (carry holds where it stands).
 // False, with nothing done, where the files offer no direct access.
-bool ConvertLinesDirectly()
+bool ConvertLinesDirectly(TRewriteKernelFunction kernel)
 {
     TDirectPass pass(SourceText, TargetText);
     if (!pass.Direct())
         return false;
-    const TRewriteKernelFunction kernel = ChosenRewriteKernel().Rewrite;
     // The first line is open before a byte of it is read: an empty input still makes one line.
     TLineCarry carry;
     do {
@@ -89,13 +87,13 @@ void ConvertLinesOneByOne()
     } while (!AtEnd());
 }
 
-void ConvertBoundFiles()
+void ConvertBoundFiles(TRewriteKernelFunction kernel)
 {
     OpenToRead(SourceText);
     CheckIoError();
     OpenToWrite(TargetText, &SourceText);
     CheckIoError();
-    if (!ConvertLinesDirectly())
+    if (!ConvertLinesDirectly(kernel))
         ConvertLinesOneByOne();
     CloseLineFile(SourceText);
     CheckIoError();
@@ -105,7 +103,7 @@ void ConvertBoundFiles()
 
 }  // namespace
 
-void ConvertChosenFile()
+void ConvertChosenFile(const TRewriteKernel& kernel)
 {
     // The failure being reported is the one the user must see; a second one from giving up the
     // files (the system's last gathered blocks not fitting either) would only hide it.
@@ -113,7 +111,7 @@ void ConvertChosenFile()
         const std::string targetName = ChosenFileName + "+";
         BindLineFile(SourceText, ChosenFileName);
         BindLineFile(TargetText, targetName);
-        ConvertBoundFiles();
+        ConvertBoundFiles(kernel.Rewrite);
     } catch (const std::bad_alloc&) {
         AbandonLineFile(SourceText);
         AbandonLineFile(TargetText);

@@ -10,8 +10,12 @@
 // failure then leaves what it leaves line by line, but of a line that a failed read cuts short
 // its first pieces' output too.
 
+#include "rewrite_kernels.h"
+
 // Runs the conversion of ChosenFileName to completion, or throws. A failed run closes the files
 // it opened without writing the bytes still waiting in the output buffer, so the output holds
 // exactly the whole 128-byte blocks written before the failure, and converting the same file
-// again works.
-void ConvertChosenFile();
+// again works. The direct route rewrites with kernel: the program's is the fastest this
+// processor runs; the tests and the benchmark's child give each row of the table in turn, which
+// the processor must run.
+void ConvertChosenFile(const TRewriteKernel& kernel = FastestRewriteKernel());

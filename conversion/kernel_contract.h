@@ -53,6 +53,13 @@ inline TLineCarry LineStartCarry()
     return carry;
 }
 
+// Whether what the carry holds waits on the next bytes: a ";" that a "/" drops, a CR that an LF
+// makes a line end, a line cut at a NUL whose end is still to come.
+inline bool WaitsOnNextBytes(const TLineCarry& carry)
+{
+    return carry.PendingSemicolon || carry.PendingReturn || carry.SkippingToLineEnd;
+}
+
 // A kernel: rewrites [begin, end) as it goes on from carry into out (room bytes), each line
 // followed by its line ends, under the current lead bytes, and moves carry on past what it took.
 // It stops at the end of the range (a line may go on in the next one), before a byte 26 (the

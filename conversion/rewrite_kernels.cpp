@@ -1,12 +1,12 @@
 #include "rewrite_kernels.h"
 
-#include "rewrite_kernel.h"
+#include "line_by_line_kernel.h"
 
 #include <algorithm>
 #include <vector>
 
-// The table is put together once, the architecture's rows first. A choice made by a test or the
-// benchmark's child stays until the next one.
+// The table is put together once, the architecture's rows first, and the processor asked once
+// which of them it runs.
 
 namespace {
 
@@ -25,23 +25,15 @@ const std::vector<TRewriteKernel>& Table()
     return table;
 }
 
-TRewriteKernel& Chosen()
-{
-    static TRewriteKernel chosen =
-        *std::find_if(Table().begin(), Table().end(), [](const TRewriteKernel& kernel) { return kernel.Available(); });
-    return chosen;
-}
-
 }  // namespace
 
 std::span<const TRewriteKernel> RewriteKernels() { return Table(); }
 
-const TRewriteKernel& ChosenRewriteKernel() { return Chosen(); }
-
-void ChooseRewriteKernel(const TRewriteKernel& kernel)
+const TRewriteKernel& FastestRewriteKernel()
 {
-    if (kernel.Available())
-        Chosen() = kernel;
+    static const TRewriteKernel& fastest =
+        *std::find_if(Table().begin(), Table().end(), [](const TRewriteKernel& kernel) { return kernel.Available(); });
+    return fastest;
 }
 
 const TRewriteKernel* FindRewriteKernel(std::string_view name)

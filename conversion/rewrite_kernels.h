@@ -1,11 +1,11 @@
 #pragma once
 
-// The rewrite kernels of this build as one table, and the one the direct route uses. Each row
-// names a kernel of the one contract (kernel_contract.h) and says whether this processor runs
-// it; the rows of the block kernels come from the folder of the processor the build is for
-// (conversion/x86/ ...), and the line-by-line kernel, which runs everywhere, closes the table.
-// The program only reads the choice; the tests and the benchmark's child change it. Nothing
-// here reads the environment.
+// The rewrite kernels of this build as one table. Each row names a kernel of the one contract
+// (kernel_contract.h) and says whether this processor runs it; the rows of the block kernels
+// come from the folder of the processor the build is for (conversion/x86/ ...), and the
+// line-by-line kernel, which runs everywhere, closes the table. The program takes the first row
+// the processor runs; the tests and the benchmark's child go through the rows and hand the
+// conversion run the one they mean. Nothing here reads the environment or changes after start.
 
 #include "kernel_contract.h"
 
@@ -21,12 +21,8 @@ struct TRewriteKernel {
 // Every kernel of this build, fastest first; the line-by-line kernel last (always available).
 std::span<const TRewriteKernel> RewriteKernels();
 
-// The one in use by the direct route: the first available row unless one was chosen.
-const TRewriteKernel& ChosenRewriteKernel();
-
-// For the tests and the benchmark's child (the program never chooses): makes kernel the one in
-// use, any row, the tests' own included, where its Available() says so; else nothing changes.
-void ChooseRewriteKernel(const TRewriteKernel& kernel);
+// The first row of RewriteKernels() that this processor runs: the program's kernel.
+const TRewriteKernel& FastestRewriteKernel();
 
 // The row of RewriteKernels() called name; nullptr if none.
 const TRewriteKernel* FindRewriteKernel(std::string_view name);

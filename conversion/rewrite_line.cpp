@@ -1,6 +1,7 @@
 #include "rewrite_line.h"
 
 #include "conversion_state.h"
+#include "kernel_contract.h"
 #include "platform/text/byte_search.h"
 #include "platform/text/lead_bytes.h"
 
@@ -21,6 +22,8 @@
 //   - a ";" directly before a "/" in that result is dropped, in one sweep from the left.
 // A lead byte and the byte after it are one character that no rule touches.
 
+using namespace RuleBytes;
+
 namespace {
 
 using TByteTable = std::array<bool, 256>;
@@ -32,7 +35,7 @@ TByteTable UntouchedBytesFor(const TLeadByteSet& leadBytes)
     TByteTable untouched;
     for (unsigned byte = 0; byte < 256; ++byte)
         untouched[byte] = !leadBytes[byte];
-    for (unsigned char byte : {' ', '#', ';'})
+    for (unsigned char byte : {kSpace, kHash, kSemicolon})
         untouched[byte] = false;
     return untouched;
 }
@@ -49,7 +52,7 @@ struct TLeadByteRules {
 TLeadByteRules LeadByteRulesFor(const TLeadByteSet& leadBytes)
 {
     TLeadByteSet ruleBytes;
-    for (unsigned char byte : {' ', '#', ';', '/', '\r', '\n'})
+    for (unsigned char byte : {kSpace, kHash, kSemicolon, kSlash, kCR, kLF})
         ruleBytes.set(byte);
     return {leadBytes, leadBytes.any(), (leadBytes & ruleBytes).none(), UntouchedBytesFor(leadBytes)};
 }
@@ -72,8 +75,8 @@ size_t SkipUntouchedBytewise(const char* text, size_t position, size_t size, con
     for (; position < size; ++position) {
         const char byte = text[position];
         const char next = text[position + 1];
-        const bool untouched = isUntouched[static_cast<unsigned char>(byte)] | ((byte == ' ') & (next != ' ')) |
-                               ((byte == ';') & (next != '/'));
+        const bool untouched = isUntouched[static_cast<unsigned char>(byte)] | ((byte == kSpace) & (next != kSpace)) |
+                               ((byte == kSemicolon) & (next != kSlash));
         if (!untouched)
             break;
     }
@@ -87,11 +90,11 @@ unsigned RuleStarts(const char* block)
 {
     const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 1));
-    const __m128i space = _mm_set1_epi8(' ');
-    const __m128i hash = _mm_cmpeq_epi8(here, _mm_set1_epi8('#'));
+    const __m128i space = _mm_set1_epi8(kSpace);
+    const __m128i hash = _mm_cmpeq_epi8(here, _mm_set1_epi8(kHash));
     const __m128i twoSpaces = _mm_and_si128(_mm_cmpeq_epi8(here, space), _mm_cmpeq_epi8(next, space));
     const __m128i semicolonSlash =
-        _mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8(';')), _mm_cmpeq_epi8(next, _mm_set1_epi8('/')));
+        _mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8(kSemicolon)), _mm_cmpeq_epi8(next, _mm_set1_epi8(kSlash)));
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(hash, _mm_or_si128(twoSpaces, semicolonSlash))));
 }
 #endif
@@ -135,7 +138,7 @@ size_t RewriteInPlace(char* const text, const size_t size, const TLeadByteRules&
     size_t written = 0;
     bool semicolonLast = false;  // the last character written is a ";" that a "#" became
     while (read < size) {
-        if (semicolonLast && text[read] == '/')
+        if (semicolonLast && text[read] == kSlash)
             --written;
         const size_t untouched = read;
         read = SkipUntouched(text, read, size, rules);
@@ -148,23 +151,23 @@ size_t RewriteInPlace(char* const text, const size_t size, const TLeadByteRules&
                 break;
         }
         const char byte = text[read++];
-        if (byte == ' ' || byte == '#') {
-            size_t spaces = byte == ' ' ? 1 : 0;
-            while (read < size && text[read] == ' ') {
+        if (byte == kSpace || byte == kHash) {
+            size_t spaces = byte == kSpace ? 1 : 0;
+            while (read < size && text[read] == kSpace) {
                 ++spaces;
                 ++read;
             }
             size_t kept = (spaces + 3) / 4;
-            if (byte == '#') {
-                text[written++] = ';';
+            if (byte == kHash) {
+                text[written++] = kSemicolon;
                 kept -= kept > 0 ? 1 : 0;
             }
-            semicolonLast = byte == '#' && kept == 0;
+            semicolonLast = byte == kHash && kept == 0;
             if (kept > 0)
-                text[written++] = ' ';  // mostly one: not worth a call to fill a run
+                text[written++] = kSpace;  // mostly one: not worth a call to fill a run
             for (; kept > 1; --kept)
-                text[written++] = ' ';
-        } else if (byte == ';') {
+                text[written++] = kSpace;
+        } else if (byte == kSemicolon) {
             semicolonLast = false;  // a ";" before a "/" is dropped
         } else {                    // a lead byte: it and the byte after it pass as one character
             text[written++] = byte;
@@ -182,7 +185,7 @@ size_t RewriteLineText(char* text, size_t size)
 {
     const TLeadByteRules& rules = LeadByteRules(LeadBytes());
     assert(rules.OnePass && "every code page's lead bytes lie above the bytes of the rules");
-    assert((FindFirstOf<'\0', '\r', '\n'>(text, text + size) == text + size) && "a line without line ends or NUL");
+    assert((FindFirstOf<kNul, kCR, kLF>(text, text + size) == text + size) && "a line without line ends or NUL");
     return RewriteInPlace(text, size, rules);
 }
 
@@ -191,8 +194,8 @@ void RewriteLine()
     std::string& line = CurrentLine;
     const TLeadByteRules& rules = LeadByteRules(LeadBytes());
     assert(rules.OnePass && "every code page's lead bytes lie above the bytes of the rules");
-    const char* const cut = FindFirstOf<'\0', '\r', '\n'>(line.data(), line.data() + line.size());
-    assert((cut == line.data() + line.size() || *cut == '\0') && "the reader hands over lines without line ends");
+    const char* const cut = FindFirstOf<kNul, kCR, kLF>(line.data(), line.data() + line.size());
+    assert((cut == line.data() + line.size() || *cut == kNul) && "the reader hands over lines without line ends");
     const size_t length = static_cast<size_t>(cut - line.data());
     if (length == 0) {
         line.clear();
@@ -203,5 +206,5 @@ void RewriteLine()
     line.reserve(length + 2);
     line.resize(length);
     line.resize(RewriteInPlace(line.data(), length, rules));
-    line += "\r\n";
+    line.append({kCR, kLF});
 }

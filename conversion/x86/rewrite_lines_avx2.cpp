@@ -19,6 +19,7 @@
 namespace {
 
 using namespace BlockRules;
+using namespace RuleBytes;
 
 // The bytes of the chunk at at: loaded where a whole chunk lies in the range, else the last
 // bytes through a copy, NUL behind them (left to the caller); valid says which are the range's.
@@ -49,14 +50,16 @@ struct TByteRows {
 
 ZAMENA_AVX2_KERNEL inline TByteRows MakeByteRows()
 {
-    TByteRows rows{_mm256_set1_epi8(' '),
-                   _mm256_set1_epi8('#'),
-                   _mm256_set1_epi8(';'),
-                   _mm256_set1_epi8('/'),
-                   _mm256_set1_epi8('\n'),
-                   _mm256_set1_epi8('\r'),
-                   _mm256_set1_epi8(RuleBytes::kEndOfInput),
-                   _mm256_set1_epi8(';' - '#')};
+    TByteRows rows{
+        .Space = _mm256_set1_epi8(kSpace),
+        .Hash = _mm256_set1_epi8(kHash),
+        .Semicolon = _mm256_set1_epi8(kSemicolon),
+        .Slash = _mm256_set1_epi8(kSlash),
+        .LineFeed = _mm256_set1_epi8(kLF),
+        .Return = _mm256_set1_epi8(kCR),
+        .EndOfInput = _mm256_set1_epi8(kEndOfInput),
+        .HashToSemicolon = _mm256_set1_epi8(kSemicolon - kHash),
+    };
     asm(""
         : "+x"(rows.Space), "+x"(rows.Hash), "+x"(rows.Semicolon), "+x"(rows.Slash), "+x"(rows.LineFeed),
           "+x"(rows.Return), "+x"(rows.EndOfInput), "+x"(rows.HashToSemicolon));
@@ -83,6 +86,14 @@ ZAMENA_AVX2_KERNEL inline std::uint32_t LeadBits(__m256i bytes, __m256i rows)
     return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(none));
 }
 
+// What the chunks of a call are read from and compared with.
+struct TChunkSource {
+    const char* Begin;
+    size_t Size;
+    const TLeadByteTables& Tables;
+    const TByteRows& Wanted;
+};
+
 // A chunk's bytes, every "#" made ";" (a second byte's too: the kernel puts those back), and its masks.
 struct TChunk {
     __m256i Low, High;
@@ -98,12 +109,12 @@ ZAMENA_AVX2_KERNEL inline __m256i HashesMadeSemicolons(__m256i bytes, const TByt
 // The chunk at at, with second, the lead-byte parity, moved on past it; the lead bytes are
 // looked up only with kLeadBytes (a lead-byte set, or a character begun before).
 template <bool kLeadBytes>
-ZAMENA_AVX2_KERNEL inline TChunk ChunkAt(const char* begin, size_t at, size_t size, const TLeadByteTables& tables,
-                                         const TByteRows& wanted, TMask& second)
+ZAMENA_AVX2_KERNEL inline TChunk ChunkAt(const TChunkSource& source, size_t at, TMask& second)
 {
+    const TByteRows& wanted = source.Wanted;
     __m256i low, high;
     TMask valid;
-    LoadChunk(begin, at, size, low, high, valid);
+    LoadChunk(source.Begin, at, source.Size, low, high, valid);
     TChunk chunk;
     TChunkMasks& masks = chunk.Masks;
     masks.Space = MatchMask(low, high, wanted.Space);
@@ -123,9 +134,9 @@ ZAMENA_AVX2_KERNEL inline TChunk ChunkAt(const char* begin, size_t at, size_t si
     chunk.Low = HashesMadeSemicolons(low, wanted);
     chunk.High = HashesMadeSemicolons(high, wanted);
     if constexpr (kLeadBytes) {
-        if (tables.Any) {
-            const __m256i rows =
-                _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.NibbleRows)));
+        if (source.Tables.Any) {
+            const __m256i rows = _mm256_broadcastsi128_si256(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(source.Tables.NibbleRows)));
             masks.Lead = LeadBits(low, rows) | TMask{LeadBits(high, rows)} << 32;
         } else {
             masks.Lead = 0;
@@ -205,26 +216,36 @@ struct TLoopState {
     bool EndedAtLineEnd = false;
 };
 
+// Where the chunks of a call are written: the output with its room, and the side buffer where
+// the kept bytes of a chunk with line ends are packed before its lines are copied out.
+struct TChunkSink {
+    char* Out;
+    size_t Room;
+    char* Packed;
+};
+
 // The rules for the chunk at at, the next one classified into next; false where the loop stops.
-// What stays the same for a call comes as parameters: in one struct with the state and the
-// buffer for packing, GCC keeps the state in memory instead of registers.
+// What stays the same for a call comes by value, apart from the state that changes from chunk
+// to chunk: GCC then keeps both in registers, where in one struct, or behind a reference that
+// the output's stores might reach, it keeps them in memory and loads them again for every chunk.
 template <bool kLeadBytes>
-ZAMENA_AVX2_KERNEL inline bool RewriteChunk(TChunk& chunk, TChunk& next, size_t at, const char* begin, size_t size,
-                                            char* out, size_t room, const TLeadByteTables& tables,
-                                            const TByteRows& wanted, char* packed, TLoopState& state)
+ZAMENA_AVX2_KERNEL inline bool RewriteChunk(TChunkSource source, TChunkSink sink, size_t at, TChunk& chunk,
+                                            TChunk& next, TLoopState& state)
 {
-    if (room - state.Written < kRoomPerChunk)
+    if (sink.Room - state.Written < kRoomPerChunk)
         return false;
+    char* const out = sink.Out;
+    char* const packed = sink.Packed;
     TCarry& carry = state.Carry;
     size_t& written = state.Written;
     const TMask nextSecondIn = carry.SecondByte;
-    next = ChunkAt<kLeadBytes>(begin, at + kChunk, size, tables, wanted, carry.SecondByte);
+    next = ChunkAt<kLeadBytes>(source, at + kChunk, carry.SecondByte);
     if (kLeadBytes && chunk.Masks.SecondHash) {  // a "#" that is a second byte stays as it is
         alignas(32) char text[kChunk];
         _mm256_store_si256(reinterpret_cast<__m256i*>(text), chunk.Low);
         _mm256_store_si256(reinterpret_cast<__m256i*>(text + 32), chunk.High);
         for (TMask secondHash = chunk.Masks.SecondHash; secondHash; secondHash &= secondHash - 1)
-            text[__builtin_ctzll(secondHash)] = '#';
+            text[__builtin_ctzll(secondHash)] = kHash;
         chunk.Low = _mm256_load_si256(reinterpret_cast<const __m256i*>(text));
         chunk.High = _mm256_load_si256(reinterpret_cast<const __m256i*>(text + 32));
     }
@@ -243,7 +264,7 @@ ZAMENA_AVX2_KERNEL inline bool RewriteChunk(TChunk& chunk, TChunk& next, size_t 
         const size_t packedCount = StorePacked(packed, chunk.Low, chunk.High, pack);
         TMask ends = rules.Left ? lineFeed & ((TMask{1} << __builtin_ctzll(rules.Left)) - 1) : lineFeed;
         std::uint32_t lineEnds;
-        std::memcpy(&lineEnds, RuleBytes::kLineEnds, 4);
+        std::memcpy(&lineEnds, kLineEnds, 4);
         size_t from = 0;  // in the packed bytes
         while (ends) {
             const int lineEnd = __builtin_ctzll(ends);
@@ -276,18 +297,24 @@ template <bool kLeadBytes>
 ZAMENA_AVX2_KERNEL TBlockRewrite RewriteChunks(const char* begin, const char* end, char* out, size_t room,
                                                TLineCarry& lineCarry, const TLeadByteTables& tables, TCarry carry)
 {
-    const size_t size = static_cast<size_t>(end - begin);
     TLoopState state;
     state.Carry = carry;
     state.SecondIn = carry.SecondByte;
     const TByteRows wanted = MakeByteRows();
-    TChunk one = ChunkAt<kLeadBytes>(begin, 0, size, tables, wanted, state.Carry.SecondByte);
-    TChunk other;
+    const TChunkSource source{
+        .Begin = begin,
+        .Size = static_cast<size_t>(end - begin),
+        .Tables = tables,
+        .Wanted = wanted,
+    };
     alignas(32) char packed[2 * kChunk];  // a chunk's width more than it fills, for the copies
+    const TChunkSink sink{.Out = out, .Room = room, .Packed = packed};
+    TChunk one = ChunkAt<kLeadBytes>(source, 0, state.Carry.SecondByte);
+    TChunk other;
     for (size_t at = 0;; at += 2 * kChunk) {
-        if (!RewriteChunk<kLeadBytes>(one, other, at, begin, size, out, room, tables, wanted, packed, state))
+        if (!RewriteChunk<kLeadBytes>(source, sink, at, one, other, state))
             break;
-        if (!RewriteChunk<kLeadBytes>(other, one, at + kChunk, begin, size, out, room, tables, wanted, packed, state))
+        if (!RewriteChunk<kLeadBytes>(source, sink, at + kChunk, other, one, state))
             break;
     }
     if (state.Done.Read > 0)

@@ -20,6 +20,7 @@
 namespace {
 
 using namespace BlockRules;
+using namespace RuleBytes;
 
 struct TChunk {
     __m512i Bytes;
@@ -34,25 +35,39 @@ struct TByteRows {
 
 ZAMENA_AVX512_KERNEL inline TByteRows MakeByteRows()
 {
-    TByteRows rows{_mm512_set1_epi8('\n'),
-                   _mm512_set1_epi8('\r'),
-                   _mm512_set1_epi8(' '),
-                   _mm512_set1_epi8('#'),
-                   _mm512_set1_epi8(';'),
-                   _mm512_set1_epi8('/'),
-                   _mm512_set1_epi8(RuleBytes::kEndOfInput)};
+    TByteRows rows{
+        .LineFeed = _mm512_set1_epi8(kLF),
+        .Return = _mm512_set1_epi8(kCR),
+        .Space = _mm512_set1_epi8(kSpace),
+        .Hash = _mm512_set1_epi8(kHash),
+        .Semicolon = _mm512_set1_epi8(kSemicolon),
+        .Slash = _mm512_set1_epi8(kSlash),
+        .EndOfInput = _mm512_set1_epi8(kEndOfInput),
+    };
     asm(""
         : "+v"(rows.LineFeed), "+v"(rows.Return), "+v"(rows.Space), "+v"(rows.Hash), "+v"(rows.Semicolon),
           "+v"(rows.Slash), "+v"(rows.EndOfInput));
     return rows;
 }
 
+// What the chunks of a call are read from, compared with and looked up in: the table of lead
+// bytes above 127 in two registers, LeadLow for 128 to 191 and LeadHigh for 192 to 255.
+struct TChunkSource {
+    const char* Begin;
+    size_t Size;
+    bool AnyLeadBytes;
+    const TByteRows& Wanted;
+    __m512i LeadLow, LeadHigh;
+};
+
 // The chunk at at, with second, the lead-byte parity, moved on past it; the lead bytes are
 // looked up only with kLeadBytes (a lead-byte set, or a character begun before).
 template <bool kLeadBytes>
-ZAMENA_AVX512_KERNEL inline TChunk ChunkAt(const char* begin, size_t at, size_t size, const TLeadByteTables& tables,
-                                           const TByteRows& wanted, __m512i leadLow, __m512i leadHigh, TMask& second)
+ZAMENA_AVX512_KERNEL inline TChunk ChunkAt(const TChunkSource& source, size_t at, TMask& second)
 {
+    const char* const begin = source.Begin;
+    const size_t size = source.Size;
+    const TByteRows& wanted = source.Wanted;
     TChunk chunk;
     TMask valid = ~TMask{0};
     if (at >= size) {
@@ -77,7 +92,10 @@ ZAMENA_AVX512_KERNEL inline TChunk ChunkAt(const char* begin, size_t at, size_t 
     masks.Left = left;
     if constexpr (kLeadBytes) {
         // The table entry of a byte's low seven bits has its top bit where the byte above 127 is a lead byte.
-        masks.Lead = tables.Any ? _mm512_test_epi8_mask(_mm512_permutex2var_epi8(leadLow, bytes, leadHigh), bytes) : 0;
+        masks.Lead =
+            source.AnyLeadBytes
+                ? _mm512_test_epi8_mask(_mm512_permutex2var_epi8(source.LeadLow, bytes, source.LeadHigh), bytes)
+                : 0;
         TakeOutSecondBytes(masks, second);
     } else {
         masks.Lead = 0;
@@ -93,7 +111,7 @@ ZAMENA_AVX512_KERNEL inline TBlockRewrite WriteLinesBefore(TMask ends, TMask emp
                                                            size_t at, char* out, size_t written, TBlockRewrite done)
 {
     std::uint32_t lineEnds;
-    std::memcpy(&lineEnds, RuleBytes::kLineEnds, 4);
+    std::memcpy(&lineEnds, kLineEnds, 4);
     TMask from = ~TMask{0};  // the bits of the line going on in this chunk
     while (ends) {
         const int lineEnd = __builtin_ctzll(ends);
@@ -144,16 +162,21 @@ template <bool kLeadBytes>
 ZAMENA_AVX512_KERNEL TBlockRewrite RewriteChunks(const char* begin, const char* end, char* out, size_t room,
                                                  TLineCarry& lineCarry, const TLeadByteTables& tables, TCarry carry)
 {
-    const size_t size = static_cast<size_t>(end - begin);
     TBlockRewrite done{0, 0};
     size_t written = 0;
     const TByteRows wanted = MakeByteRows();
-    const __m512i leadLow = _mm512_loadu_si512(tables.High);
-    const __m512i leadHigh = _mm512_loadu_si512(tables.High + 64);
-    TChunk chunk = ChunkAt<kLeadBytes>(begin, 0, size, tables, wanted, leadLow, leadHigh, carry.SecondByte);
+    const TChunkSource source{
+        .Begin = begin,
+        .Size = static_cast<size_t>(end - begin),
+        .AnyLeadBytes = tables.Any,
+        .Wanted = wanted,
+        .LeadLow = _mm512_loadu_si512(tables.High),
+        .LeadHigh = _mm512_loadu_si512(tables.High + 64),
+    };
+    TChunk chunk = ChunkAt<kLeadBytes>(source, 0, carry.SecondByte);
     const __m512i semicolons = wanted.Semicolon;
     const __m512i carriageReturns = wanted.Return;
-    const __m512i lineEndBytes = _mm512_set1_epi16(static_cast<short>('\n' | '\r' << 8));
+    const __m512i lineEndBytes = _mm512_set1_epi16(static_cast<short>(kLF | kCR << 8));
     const __m512i slotBits = _mm512_set1_epi32(0x08040201);
     __m512i byteSlots[4];
     __m512i codeSlots[4];
@@ -166,8 +189,7 @@ ZAMENA_AVX512_KERNEL TBlockRewrite RewriteChunks(const char* begin, const char* 
     for (size_t at = 0;; at += kChunk) {
         if (room - written < kRoomPerChunk)
             break;
-        const TChunk next =
-            ChunkAt<kLeadBytes>(begin, at + kChunk, size, tables, wanted, leadLow, leadHigh, carry.SecondByte);
+        const TChunk next = ChunkAt<kLeadBytes>(source, at + kChunk, carry.SecondByte);
         const TMask lineFeed = chunk.Masks.LineFeed;
         const __m512i text = _mm512_mask_mov_epi8(chunk.Bytes, chunk.Masks.Hash, semicolons);
         if (InsideLine(RareBytes(chunk.Masks), RareBytes(next.Masks))) {

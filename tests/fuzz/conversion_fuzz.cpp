@@ -67,11 +67,12 @@ TLeadByteSet Range(unsigned first, unsigned last)
 
 const TLeadByteSet kLeadByteSets[] = {{}, Range(0x81, 0x9F) | Range(0xE0, 0xFC), Range(0x81, 0xFE)};
 
-std::string Converted(const std::string& chosen, const std::string& output)
+std::string Converted(const std::string& chosen, const std::string& output,
+                      const TRewriteKernel& kernel = FastestRewriteKernel())
 {
     ChosenFileName = chosen;
     try {
-        ConvertChosenFile();
+        ConvertChosenFile(kernel);
     } catch (const Exception& failure) {
         std::fprintf(stderr, "conversion of \"%s\" failed: %s\n", chosen.c_str(), failure.Message().c_str());
         std::abort();
@@ -153,20 +154,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Stop("cannot go back to the starting folder");
     if (standardInput != lineByLine)
         RoutesDiffer(input, lineByLine, "standard input", standardInput);
-    const auto checkDirect = [&](const char* kernelName) {
-        const std::string direct = Converted(gFolder + "/in", gFolder + "/in+");
-        if (direct != lineByLine)
-            RoutesDiffer(input, lineByLine, kernelName, direct);
-    };
     // The direct route once with each rewrite kernel the processor has, the tests' emulated
     // ones included.
-    const TRewriteKernel chosen = ChosenRewriteKernel();
     for (const TRewriteKernel& kernel : TestedRewriteKernels()) {
         if (!kernel.Available())
             continue;
-        ChooseRewriteKernel(kernel);
-        checkDirect(kernel.Name);
+        const std::string direct = Converted(gFolder + "/in", gFolder + "/in+", kernel);
+        if (direct != lineByLine)
+            RoutesDiffer(input, lineByLine, kernel.Name, direct);
     }
-    ChooseRewriteKernel(chosen);
     return 0;
 }

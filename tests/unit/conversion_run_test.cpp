@@ -163,12 +163,11 @@ protected:
 TEST_P(ConversionOutputOnEachKernel, FromANamedFile)
 {
     const auto& [kernel, c] = GetParam();
-    TRewriteKernelGuard guard(kernel);
-    if (!guard.Available())
-        GTEST_SKIP() << guard.SkipReason();
+    if (!kernel.Available())
+        GTEST_SKIP() << LacksKernel(kernel);
     WriteBytes(folder / "in.txt", c.Input);
     WriteBytes(folder / "in.txt+", "old output, emptied without a question");
-    EXPECT_EQ(RunConversion(folder / "in.txt"), "");
+    EXPECT_EQ(RunConversion(folder / "in.txt", kernel), "");
     EXPECT_TRUE(SameBytes(ReadBytes(folder / "in.txt+"), c.Output));
     EXPECT_TRUE(SameBytes(ReadBytes(folder / "in.txt"), c.Input));
 }
@@ -345,13 +344,13 @@ class ConversionWithLeadBytes : public testing::TestWithParam<TRewriteKernel> {}
 
 TEST_P(ConversionWithLeadBytes, LeavesSecondBytesAlone)
 {
-    TRewriteKernelGuard kernel(GetParam());
+    const TRewriteKernel& kernel = GetParam();
     if (!kernel.Available())
-        GTEST_SKIP() << kernel.SkipReason();
+        GTEST_SKIP() << LacksKernel(kernel);
     TTempFolder folder;
     WriteBytes(folder / "in", "\x81##\n\x81  \n\x81;/\n");
     TLeadBytesGuard guard({0x81});
-    EXPECT_EQ(RunConversion(folder / "in"), "");
+    EXPECT_EQ(RunConversion(folder / "in", kernel), "");
     EXPECT_EQ(ReadBytes(folder / "in+"), "\x81#;\r\n\r\n\x81  \r\n\r\n\x81;/\r\n\r\n");
 }
 

@@ -34,25 +34,13 @@ TEST(RewriteKernelTable, EndsWithTheLineByLineKernelAndFindsEachRowByName)
     EXPECT_EQ(FindRewriteKernel(""), nullptr);
 }
 
-TEST(RewriteKernelTable, TheDirectRouteTakesTheFastestKernelTheProcessorHas)
+TEST(RewriteKernelTable, TheProgramTakesTheFirstRowTheProcessorRuns)
 {
     const std::span<const TRewriteKernel> kernels = RewriteKernels();
     const auto fastest =
         std::find_if(kernels.begin(), kernels.end(), [](const TRewriteKernel& kernel) { return kernel.Available(); });
     ASSERT_NE(fastest, kernels.end());
-    EXPECT_STREQ(ChosenRewriteKernel().Name, fastest->Name);
-}
-
-bool ProcessorLacksIt() { return false; }
-
-TBlockRewrite RewriteNothing(const char*, const char*, char*, size_t, TLineCarry&) { return {0, 0}; }
-
-TEST(RewriteKernelTable, ChoosesNoKernelTheProcessorLacks)
-{
-    const TRewriteKernel before = ChosenRewriteKernel();
-    ChooseRewriteKernel({"lacking", ProcessorLacksIt, RewriteNothing});
-    EXPECT_STREQ(ChosenRewriteKernel().Name, before.Name);
-    ChooseRewriteKernel(before);
+    EXPECT_EQ(&FastestRewriteKernel(), &*fastest);
 }
 
 struct TMotifCase {
@@ -98,15 +86,14 @@ protected:
 TEST_P(RewriteKernelOnMotifs, WritesWhatTheRulesGive)
 {
     const auto& [kernel, motif] = GetParam();
-    TRewriteKernelGuard guard(kernel);
-    if (!guard.Available())
-        GTEST_SKIP() << guard.SkipReason();
+    if (!kernel.Available())
+        GTEST_SKIP() << LacksKernel(kernel);
     TLeadBytesGuard leadBytes(motif.LeadBytes);
     for (const std::string lineEnd : {"\n", "\r\n"}) {
         SCOPED_TRACE(lineEnd == "\n" ? "LF" : "CR LF");
         const std::string input = MotifAtEveryPlace(motif.Motif, lineEnd);
         WriteBytes(folder / "in", input);
-        ASSERT_EQ(RunConversion(folder / "in"), "");
+        ASSERT_EQ(RunConversion(folder / "in", kernel), "");
         EXPECT_TRUE(ReadBytes(folder / "in+") == ConvertedLiterally(input)) << "first difference at byte " << [&] {
             const std::string got = ReadBytes(folder / "in+");
             const std::string want = ConvertedLiterally(input);
@@ -177,9 +164,9 @@ class RewriteKernelOnRandomFiles : public testing::TestWithParam<TRewriteKernel>
 // of a line, and the lines with lead bytes, a lone CR or a NUL come between the plain ones.
 TEST_P(RewriteKernelOnRandomFiles, WritesWhatTheRulesGive)
 {
-    TRewriteKernelGuard guard(GetParam());
-    if (!guard.Available())
-        GTEST_SKIP() << guard.SkipReason();
+    const TRewriteKernel& kernel = GetParam();
+    if (!kernel.Available())
+        GTEST_SKIP() << LacksKernel(kernel);
     for (const bool leadBytes : {false, true}) {
         SCOPED_TRACE(leadBytes ? "with lead bytes" : "without lead bytes");
         TLeadBytesGuard leadByteGuard(leadBytes ? kChineseLeadBytes : std::vector<unsigned char>{});
@@ -196,7 +183,7 @@ TEST_P(RewriteKernelOnRandomFiles, WritesWhatTheRulesGive)
             input += line + (random() % 4 == 0 ? "\r\n" : "\n");
         }
         WriteBytes(folder / "in", input);
-        ASSERT_EQ(RunConversion(folder / "in"), "");
+        ASSERT_EQ(RunConversion(folder / "in", kernel), "");
         EXPECT_TRUE(ReadBytes(folder / "in+") == ConvertedLiterally(input));
     }
 }
@@ -218,9 +205,8 @@ protected:
 TEST_P(RewriteKernelAcrossRefills, CarriesHoldWhereTheReadAheadEnds)
 {
     const auto& [kernel, motif] = GetParam();
-    TRewriteKernelGuard guard(kernel);
-    if (!guard.Available())
-        GTEST_SKIP() << guard.SkipReason();
+    if (!kernel.Available())
+        GTEST_SKIP() << LacksKernel(kernel);
     TLeadBytesGuard leadBytes(motif.LeadBytes);
     std::string filler;
     while (filler.size() < kReadAhead)
@@ -232,7 +218,7 @@ TEST_P(RewriteKernelAcrossRefills, CarriesHoldWhereTheReadAheadEnds)
             const std::string input =
                 filler.substr(0, kReadAhead - cut) + motif.Motif + filler.substr(0, 300) + lineEnd + "#  x" + lineEnd;
             WriteBytes(folder / "in", input);
-            ASSERT_EQ(RunConversion(folder / "in"), "");
+            ASSERT_EQ(RunConversion(folder / "in", kernel), "");
             ASSERT_TRUE(ReadBytes(folder / "in+") == ConvertedLiterally(input));
         }
     }
@@ -264,9 +250,9 @@ class RewriteKernelOnLongLines : public testing::TestWithParam<TRewriteKernel> {
 // refills and the output's room fall anywhere in them.
 TEST_P(RewriteKernelOnLongLines, WritesWhatTheRulesGive)
 {
-    TRewriteKernelGuard guard(GetParam());
-    if (!guard.Available())
-        GTEST_SKIP() << guard.SkipReason();
+    const TRewriteKernel& kernel = GetParam();
+    if (!kernel.Available())
+        GTEST_SKIP() << LacksKernel(kernel);
     for (const auto& leadBytes : {kChineseLeadBytes, kJapaneseLeadBytes}) {
         TLeadBytesGuard leadByteGuard(leadBytes);
         TTempFolder folder;
@@ -281,7 +267,7 @@ TEST_P(RewriteKernelOnLongLines, WritesWhatTheRulesGive)
             input += line + (random() % 2 == 0 ? "\r\n" : "\n");
         }
         WriteBytes(folder / "in", input);
-        ASSERT_EQ(RunConversion(folder / "in"), "");
+        ASSERT_EQ(RunConversion(folder / "in", kernel), "");
         EXPECT_TRUE(ReadBytes(folder / "in+") == ConvertedLiterally(input));
     }
 }

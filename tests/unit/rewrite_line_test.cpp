@@ -137,9 +137,8 @@ class RewriteLineCasesOnEachKernel : public testing::TestWithParam<std::tuple<TR
 TEST_P(RewriteLineCasesOnEachKernel, GiveTheRewrittenLinesInAFile)
 {
     const auto& [kernel, c] = GetParam();
-    TRewriteKernelGuard guard(kernel);
-    if (!guard.Available())
-        GTEST_SKIP() << guard.SkipReason();
+    if (!kernel.Available())
+        GTEST_SKIP() << LacksKernel(kernel);
     TLeadBytesGuard leadBytes(c.LeadBytes);
     TTempFolder folder;
     std::string input;
@@ -150,7 +149,7 @@ TEST_P(RewriteLineCasesOnEachKernel, GiveTheRewrittenLinesInAFile)
         expected += before + "\r\n\r\n" + c.Expected + "\r\n";
     }
     WriteBytes(folder / "in", input);
-    ASSERT_EQ(RunConversion(folder / "in"), "");
+    ASSERT_EQ(RunConversion(folder / "in", kernel), "");
     EXPECT_EQ(ReadBytes(folder / "in+"), expected);
 }
 

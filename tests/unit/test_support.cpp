@@ -49,11 +49,11 @@ std::string Escaped(const std::string& bytes)
     return text;
 }
 
-std::string RunConversion(const std::string& chosen)
+std::string RunConversion(const std::string& chosen, const TRewriteKernel& kernel)
 {
     ChosenFileName = chosen;
     try {
-        ConvertChosenFile();
+        ConvertChosenFile(kernel);
     } catch (const Exception& failure) {
         return failure.Message();
     }
@@ -76,17 +76,9 @@ std::string ConvertedUndisturbed(const TTempFolder& folder, const std::string& i
     return ReadBytes(folder / "reference+");
 }
 
-TRewriteKernelGuard::TRewriteKernelGuard(const TRewriteKernel& kernel)
-    : kernel_(kernel), before_(ChosenRewriteKernel()), available_(kernel.Available())
+std::string LacksKernel(const TRewriteKernel& kernel)
 {
-    ChooseRewriteKernel(kernel);
-}
-
-TRewriteKernelGuard::~TRewriteKernelGuard() { ChooseRewriteKernel(before_); }
-
-std::string TRewriteKernelGuard::SkipReason() const
-{
-    return std::string("the rewrite kernel ") + kernel_.Name + " needs what this processor lacks";
+    return std::string("the rewrite kernel ") + kernel.Name + " needs what this processor lacks";
 }
 
 std::string KernelTestName(const TRewriteKernel& kernel)

@@ -26,8 +26,9 @@ bool MakeSymbolicLink(const std::string& target, const std::string& link);
 // A hard link at link: another name of target's file.
 void MakeHardLink(const std::string& target, const std::string& link);
 
-// The message of the failure that a conversion run of chosen raised, or "" when it succeeded.
-std::string RunConversion(const std::string& chosen);
+// The message of the failure that a conversion run of chosen with kernel raised, or "" when it
+// succeeded.
+std::string RunConversion(const std::string& chosen, const TRewriteKernel& kernel = FastestRewriteKernel());
 
 // A config-like input whose output is far larger than a few blocks.
 std::string ManyLines();
@@ -48,24 +49,8 @@ extern const int kNameTooLongCode;
 // How many files (descriptors, handles) the process holds open now.
 size_t OpenHandleCount();
 
-// Makes kernel the direct route's rewrite kernel for the life of the object, where the processor
-// has it, and the one before again afterwards. Available() says whether it was chosen; a test
-// skips otherwise, with SkipReason() as the reason.
-class TRewriteKernelGuard {
-public:
-    explicit TRewriteKernelGuard(const TRewriteKernel& kernel);
-    ~TRewriteKernelGuard();
-    TRewriteKernelGuard(const TRewriteKernelGuard&) = delete;
-    TRewriteKernelGuard& operator=(const TRewriteKernelGuard&) = delete;
-
-    bool Available() const { return available_; }
-    std::string SkipReason() const;
-
-private:
-    TRewriteKernel kernel_;
-    TRewriteKernel before_;
-    bool available_;
-};
+// Why a test of kernel is skipped on this processor, which lacks what the kernel needs.
+std::string LacksKernel(const TRewriteKernel& kernel);
 
 // The kernel's name as a part of a test's name: "line-by-line" as "LineByLine".
 std::string KernelTestName(const TRewriteKernel& kernel);
