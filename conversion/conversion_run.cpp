@@ -8,31 +8,7 @@
 #include <cstddef>
 #include <new>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
 namespace {
-
-#if defined(__x86_64__) || defined(__i386__)
-// Code elsewhere in the process (the window toolkit, the C library's AVX-512 string routines)
-// may leave the upper halves of the vector registers in use, and nothing is bound to clean them.
-// On many processors every switch between that state and the legacy SSE code of this program
-// then costs a transition of hundreds of cycles, met on every call into the C library: a run
-// paid for it twice over. Cleaning them at the start of every pass of the line loop (a line, or
-// a run of lines on the direct route) keeps the loop free of it whatever dirtied them meanwhile
-// (a read, a write); vzeroupper costs a cycle or so.
-__attribute__((target("avx"))) void CleanUpperHalvesWithAvx() { _mm256_zeroupper(); }
-
-void CleanUpperHalves()
-{
-    static const bool hasAvx = __builtin_cpu_supports("avx");
-    if (hasAvx)
-        CleanUpperHalvesWithAvx();
-}
-#else
-void CleanUpperHalves() {}
-#endif
 
 // Whether the input has ended, asked of the pass or of the record; a failed read to find out
 // leaves as an exception.
@@ -61,7 +37,7 @@ bool ConvertLinesDirectly(TRewriteKernelFunction kernel)
     // The first line is open before a byte of it is read: an empty input still makes one line.
     TLineCarry carry;
     do {
-        CleanUpperHalves();
+        CleanVectorRegisters();
         const TBlockRewrite done =
             kernel(pass.InputBegin(), pass.InputEnd(), pass.OutputRoom(), kDirectOutputRoom, carry);
         pass.Advance(done.Read, done.Written);
@@ -76,7 +52,7 @@ bool ConvertLinesDirectly(TRewriteKernelFunction kernel)
 void ConvertLinesOneByOne()
 {
     do {
-        CleanUpperHalves();
+        CleanVectorRegisters();
         ReadLineText(SourceText, CurrentLine);
         SkipLineEnd(SourceText);
         CheckIoError();

@@ -3,3 +3,5 @@
 // The build for a processor without block kernels of its own: the line-by-line kernel alone.
 
 std::span<const TRewriteKernel> ArchitectureKernels() { return {}; }
+
+void CleanVectorRegisters() {}

@@ -31,3 +31,8 @@ const TRewriteKernel* FindRewriteKernel(std::string_view name);
 // architecture's folder has the one file that defines it, and the build of any other processor
 // a file that gives none.
 std::span<const TRewriteKernel> ArchitectureKernels();
+
+// Leaves the vector registers as the conversion loop runs best from, at the start of each of its
+// passes: on x86-64 with their upper halves clean, on other processors as they are. Defined in
+// the same folder as ArchitectureKernels.
+void CleanVectorRegisters();

@@ -9,10 +9,6 @@
 #include <cassert>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 // The rules are stated on a string list that the line passes through before, between and after
 // them. The list's passes after the first change nothing, since no rule makes, removes or
 // reaches across a line end, and for a line without line ends the rules come to this, in one
@@ -83,38 +79,35 @@ size_t SkipUntouchedBytewise(const char* text, size_t position, size_t size, con
     return position;
 }
 
-#if defined(__SSE2__)
-// The same test for sixteen bytes at once, without lead bytes: bit i is set where block[i] is a
-// "#", a space before a space, or a ";" before a "/". Reads block[16] too.
-unsigned RuleStarts(const char* block)
+// The same test for a block of bytes at once, without lead bytes: the bytes of block that are a
+// "#", a space before a space, or a ";" before a "/". Reads the byte after the block too.
+ByteBlocks::TBits RuleStarts(const char* block)
 {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 1));
-    const __m128i space = _mm_set1_epi8(kSpace);
-    const __m128i hash = _mm_cmpeq_epi8(here, _mm_set1_epi8(kHash));
-    const __m128i twoSpaces = _mm_and_si128(_mm_cmpeq_epi8(here, space), _mm_cmpeq_epi8(next, space));
-    const __m128i semicolonSlash =
-        _mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8(kSemicolon)), _mm_cmpeq_epi8(next, _mm_set1_epi8(kSlash)));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(hash, _mm_or_si128(twoSpaces, semicolonSlash))));
+    using namespace ByteBlocks;
+    const TBlock here = Load(block);
+    const TBlock next = Load(block + 1);
+    const TBlock hash = Equal(here, kHash);
+    const TBlock twoSpaces = Both(Equal(here, kSpace), Equal(next, kSpace));
+    const TBlock semicolonSlash = Both(Equal(here, kSemicolon), Equal(next, kSlash));
+    return Matched(Either(hash, Either(twoSpaces, semicolonSlash)));
 }
-#endif
 
 // The first byte at or after position where a rule may act; size when there is none.
 size_t SkipUntouched(const char* text, size_t position, size_t size, const TLeadByteRules& rules)
 {
-#if defined(__SSE2__)
-    constexpr size_t kBlock = 16;
+    constexpr size_t kBlock = ByteBlocks::kSize;
     if (!rules.AnyLeadBytes && size - position >= kBlock) {
         for (; size - position >= kBlock; position += kBlock) {
-            if (const unsigned starts = RuleStarts(text + position))
-                return position + static_cast<size_t>(__builtin_ctz(starts));
+            if (const ByteBlocks::TBits starts = RuleStarts(text + position))
+                return position + ByteBlocks::First(starts);
         }
+        if (position == size)
+            return size;
         // Less than a block is left: test the line's last block, less the bytes already tested.
         const size_t last = size - kBlock;
-        const unsigned starts = RuleStarts(text + last) >> (position - last);
-        return starts != 0 ? position + static_cast<size_t>(__builtin_ctz(starts)) : size;
+        const ByteBlocks::TBits starts = ByteBlocks::WithoutFirst(RuleStarts(text + last), position - last);
+        return starts != 0 ? position + ByteBlocks::First(starts) : size;
     }
-#endif
     return SkipUntouchedBytewise(text, position, size, rules.Untouched);
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that the project needs, when they are missing. With --run only
 # what building and starting the program need (scripts/run.sh); without it also what testing,
-# fuzzing, measuring and packaging need, the Russian UTF-8 locale that the end-to-end tests start
-# the program in, and the legacy locales (cp1251, Shift JIS, GBK) that the tests must hold with.
+# fuzzing, measuring and packaging need (the arm64 build's through
+# scripts/install-arm64-deps.sh), the Russian UTF-8 locale that the end-to-end tests start the
+# program in, and the legacy locales (cp1251, Shift JIS, GBK) that the tests must hold with.
 # Safe to run again: it asks apt only for what is not installed yet.
 set -euo pipefail
 
@@ -78,6 +79,12 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 [ "$role" = run ] && exit 0
+
+# The arm64 build's packages come through multiarch, which can bring a newer C library for the
+# machine too; the locales package then makes its locales afresh, and those made below would be
+# gone. So they are installed first.
+"$(dirname "$0")/install-arm64-deps.sh"
+
 if ! locale -a | grep -qx 'ru_RU.utf8'; then
     echo "Making the locale ru_RU.UTF-8"
     $sudo localedef -i ru_RU -c -f UTF-8 -A /usr/share/locale/locale.alias ru_RU.UTF-8

@@ -3,10 +3,12 @@
 # end-to-end tests of the normal build, then the unit and window tests again built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a short while (each
 # one test), then the Windows build (the program, its installer and zip) and its unit, window
-# and end-to-end tests under Wine; the last test is that every source file is in the house
-# style. Ends with the line "N passed, N failed, N skipped": a skipped test (one that says
-# what it lacks, by exit code 77 or GTEST_SKIP) is never counted as passed. A stage is a build
-# and its tests counted with run_tests, or one test counted with run_counted.
+# and end-to-end tests under Wine, then the unit tests as a processor without block kernels
+# builds them, then the arm64 build's unit, window and end-to-end tests, package and fuzz
+# targets under qemu; the last test is that every source file is in the house style. Ends with
+# the line "N passed, N failed, N skipped": a skipped test (one that says what it lacks, by exit
+# code 77 or GTEST_SKIP) is never counted as passed. A stage is a build and its tests counted
+# with run_tests, or one test counted with run_counted.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -80,16 +82,19 @@ else
 fi
 
 # A short run of each fuzz target from its seed inputs catches a regression of the line reader
-# or the rewriting; a long run is scripts/fuzz.sh TARGET SECONDS.
-fuzz_briefly() {  # TARGET
-    scripts/fuzz.sh "$1" 20 >"build-fuzz/$1.log" 2>&1 && return 0
-    tail -n 40 "build-fuzz/$1.log"
-    echo "(the whole log is build-fuzz/$1.log)"
+# or the rewriting; a long run is scripts/fuzz.sh TARGET SECONDS. With --arm64, the targets of
+# the arm64 build, under qemu.
+fuzz_briefly() {  # FOLDER TARGET [--arm64]
+    local folder=$1 target=$2
+    shift 2
+    scripts/fuzz.sh "$@" "$target" 20 >"$folder/$target.log" 2>&1 && return 0
+    tail -n 40 "$folder/$target.log"
+    echo "(the whole log is $folder/$target.log)"
     return 1
 }
 if scripts/fuzz.sh --build-only; then
     for target in $(scripts/fuzz.sh --list); do
-        run_counted "fuzz $target" fuzz_briefly "$target"
+        run_counted "fuzz $target" fuzz_briefly build-fuzz "$target"
     done
 else
     echo "the fuzz build failed"
@@ -122,6 +127,35 @@ if scripts/build-windows.sh; then
     unset DISPLAY
 else
     echo "the Windows build failed"
+    failed=$((failed + 1))
+fi
+
+# The layers below the window and their unit tests as a processor without block kernels of its
+# own builds them (Debian's other architectures): the line-by-line kernel alone, the byte
+# searches in plain loops.
+if build portable; then
+    run_tests portable build-portable
+else
+    echo "the build for other processors failed"
+    failed=$((failed + 1))
+fi
+
+# The arm64 build, cross-compiled (cmake/aarch64-linux-gnu.cmake): its unit and window tests,
+# three end-to-end tests and its package's test under qemu, then each fuzz target of the arm64
+# build for a short while, under qemu too. Its own packages come from multiarch, beside the
+# machine's.
+if build arm64; then
+    run_tests arm64 build-arm64
+else
+    echo "the arm64 build failed"
+    failed=$((failed + 1))
+fi
+if scripts/fuzz.sh --arm64 --build-only; then
+    for target in $(scripts/fuzz.sh --list); do
+        run_counted "fuzz arm64 $target" fuzz_briefly build-fuzz-arm64 "$target" --arm64
+    done
+else
+    echo "the arm64 fuzz build failed"
     failed=$((failed + 1))
 fi
 

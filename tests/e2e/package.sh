@@ -5,11 +5,16 @@
 # error or warning in it; and it declares what the program needs to run. Installed with
 # apt from the file (as root; without root the rest is skipped), the menu entry starts
 # /usr/bin/zamena, which converts a chosen file under Xvfb. The package is removed at the end.
+# A package for another processor (a cross build's, with its emulator as the fifth argument)
+# is checked the same way up to the install; then its program must be for that processor and
+# start under the emulator, which without a display it ends as the program does there.
 #
-# Arguments: /usr/bin/zamena, the window-close helper, the screenshot folder, CPackConfig.cmake.
+# Arguments: /usr/bin/zamena, the window-close helper, the screenshot folder, CPackConfig.cmake,
+# and for a cross build the emulator.
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_begin package 180 "$1" "$2" "$3"
 CPACK_CONFIG=$4
+EMULATOR=${5:-}
 
 readonly SIZES=(16 22 24 32 48 64 128 256)
 readonly NEEDED=(libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins qt6-wayland fonts-dejavu-core)
@@ -50,6 +55,23 @@ grep -v 'running with root privileges' "$E2E_WORK/lintian.log" >&2 || true
 [[ -f $tree/usr/share/man/man1/zamena.1.gz ]] || e2e_fail "the package holds no manual page"
 grep -qx 'Exec=zamena' "$desktop" || e2e_fail "the menu entry does not start zamena"
 grep -qx 'Icon=zamena' "$desktop" || e2e_fail "the menu entry does not show the zamena icon"
+
+if [[ -n $EMULATOR ]]; then
+    architecture=$(dpkg-deb -f "$deb" Architecture)
+    [[ $architecture != "$(dpkg --print-architecture)" ]] || e2e_fail "the cross build's package is for this machine"
+    [[ $(basename "$deb") == "zamena_$(dpkg-deb -f "$deb" Version)_$architecture.deb" ]] \
+        || e2e_fail "the package file is named $(basename "$deb") for $architecture"
+    if [[ $architecture == arm64 ]]; then
+        file -b "$tree/usr/bin/zamena" | grep -q "ARM aarch64" \
+            || e2e_fail "the arm64 package holds a program for another processor: $(file -b "$tree/usr/bin/zamena")"
+    fi
+    status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$EMULATOR" "$tree/usr/bin/zamena" \
+        >"$E2E_WORK/started.log" 2>&1 || status=$?
+    grep -q 'needs a graphical session' "$E2E_WORK/started.log" && [[ $status -eq 1 ]] \
+        || { cat "$E2E_WORK/started.log" >&2; e2e_fail "the packaged program did not start under $EMULATOR (exit $status)"; }
+    exit 0
+fi
 
 if [[ $(id -u) -ne 0 ]]; then
     echo "not root: the package is not installed"

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -76,13 +77,15 @@ TFaultyMount::TFaultyMount(const std::vector<std::string>& options)
         return;
     std::vector<std::string> arguments = {ZAMENA_FAULTFS, backing_.Path(), mountPoint_.Path()};
     arguments.insert(arguments.end(), options.begin(), options.end());
+    if (std::string_view(ZAMENA_EMULATOR) != "")
+        arguments.insert(arguments.begin(), ZAMENA_EMULATOR);
     server_ = fork();
     if (server_ == 0) {
         std::vector<char*> pointers;
         for (std::string& argument : arguments)
             pointers.push_back(argument.data());
         pointers.push_back(nullptr);
-        execv(pointers[0], pointers.data());
+        execvp(pointers[0], pointers.data());
         _exit(127);
     }
     struct stat parent {};

@@ -72,6 +72,11 @@ QJsonObject EditedLayout(const QString& name, int child, const QJsonObject& chan
     return layout;
 }
 
+// Qt starts a child process by a vfork that shares the parent's memory, which qemu's user-mode
+// emulation (a cross build's tests) refuses: there no test can start the program.
+constexpr bool kStartsNoChild = sizeof(ZAMENA_EMULATOR) > 1;
+constexpr const char* kNoChildReason = "qemu's user-mode emulation refuses the vfork by which Qt starts a child";
+
 }  // namespace
 
 class Startup : public QObject {
@@ -229,6 +234,8 @@ private slots:
 
     void withoutDisplay()
     {
+        if (kStartsNoChild)
+            QSKIP(kNoChildReason);
         QFETCH(QString, platform);
         QFETCH(QString, display);
         QFETCH(QString, wayland);
@@ -269,6 +276,8 @@ private slots:
 
     void noRuntimeFolderLeft()
     {
+        if (kStartsNoChild)
+            QSKIP(kNoChildReason);
         QFETCH(QString, platform);
 
         QTemporaryDir temp;
