@@ -35,19 +35,20 @@ wine_linux_path() {  # WINDOWS_PATH
     wine_drive_c "${1:3}"
 }
 
-# The ids of the Windows processes of this prefix whose command line (which Wine makes the
-# Windows one, "C:\...") matches PATTERN (pgrep's).
+# The ids of the processes of this prefix whose command line matches PATTERN (pgrep's).
 wine_processes() {  # PATTERN
     local pid
-    for pid in $(pgrep -f -- "^[A-Z]:\\\\.*($1)"); do
+    for pid in $(pgrep -f -- "$1"); do
         tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
     done
     return 0
 }
 
-# The process of zamena.exe, which Wine's "start" runs apart from the process the test started.
+# The process of the program started from the shortcut: Wine shows a Windows program's command
+# line as the Windows one, "C:\...\zamena.exe"; the tests' own shells name Linux paths.
+readonly PROGRAM_PROCESS='^[A-Z]:\\.*\\zamena\.exe'
 program_process() {
-    wine_processes 'zamena\.exe' | head -n 1
+    wine_processes "$PROGRAM_PROCESS" | head -n 1
 }
 
 # The installer, run in the locale's language with ARGUMENTS; its exit code is the function's.
@@ -77,6 +78,8 @@ uninstall_silently() {
     e2e_poll "the uninstaller to end" uninstaller_ended
 }
 
+# The uninstaller's copy of itself, "C:\...\Temp\~nsuA.tmp\Un.exe", is looked for anywhere in
+# a command line: a process Wine has only begun to start shows its loader's first.
 uninstaller_ended() {
     [[ -z $(wine_processes '\\~nsu[^\\]*\.tmp\\') ]]
 }
@@ -90,7 +93,7 @@ installation_gone() {  # FOLDER
 # Whatever a failed test left: the program started from the shortcut, the installation.
 installer_clean_up() {
     local pid folder
-    for pid in $(wine_processes 'zamena\.exe'); do
+    for pid in $(wine_processes "$PROGRAM_PROCESS"); do
         kill "$pid" 2>/dev/null || true
     done
     folder=$(installed_folder)
