@@ -220,7 +220,9 @@ TEST(ProgramVersionBlock, SaysWhatAndWhoseInRussianWithTheBuildsVersion)
     const std::wstring product = VersionValue(block, L"ProductName");
     const std::wstring copyright = VersionValue(block, L"LegalCopyright");
     EXPECT_TRUE(HasCyrillic(description)) << "FileDescription is not Russian";
-    EXPECT_TRUE(HasCyrillic(product)) << "ProductName is not Russian";
+    // One name for the product wherever Windows shows it: the installer's, the uninstall
+    // entry's and the shortcut's.
+    EXPECT_EQ(product, L"zamena");
     EXPECT_NE(copyright.find(L"MIT"), std::wstring::npos) << "LegalCopyright names no MIT licence";
     EXPECT_NE(copyright.find(L"zamena"), std::wstring::npos);
     EXPECT_EQ(VersionValue(block, L"FileVersion"), ZAMENA_VERSION);

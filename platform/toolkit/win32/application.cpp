@@ -200,6 +200,9 @@ TApplication::TApplication(int&, char**) : TComponent(nullptr), impl_(new TAppli
     gImpl = impl_.get();
     // The title is what the window holds, as any other program would read it back.
     title_ = WindowText(impl_->Window);
+    // Held until the process ends, so that an installer can tell that the program runs and ask
+    // to close it before it changes anything.
+    CreateMutexW(nullptr, FALSE, (L"Global\\" + WideFromText(title_) + L".running").c_str());
     Application = this;
 }
 

@@ -1,78 +1,78 @@
 #!/bin/bash
-# The Windows installer, as a Windows user meets it: zamena-VERSION-win64.exe installed with /S
-# puts the stripped zamena.exe in Program Files\zamena, a shortcut in the Start menu and an entry
-# in "Apps & features" (HKLM ...\Uninstall\zamena) with its name, version, publisher, icon and
-# uninstaller; the program started from the shortcut converts a file chosen in its window; and
-# the uninstaller that entry names, run with /S, takes all of it away: no file, no registry key,
-# and after the next restart not even the uninstaller's copy of itself in the user's Temp.
+# The Windows installer, as an administrator's script meets it, with /S throughout:
+# zamena-VERSION-win64.exe installs the stripped zamena.exe in Program Files\zamena with one
+# shortcut in the Start menu and one entry in "Apps & features" with all its values; the setup
+# file carries a version block in English and in Russian, with the product named as in the entry
+# and in the program's block. The program started from the shortcut runs in the user's
+# documents folder and converts a file chosen in its window; while it runs, neither the entry's
+# uninstaller nor the installer touches it, and the installer says so by its exit code. Then
+# the uninstaller takes all of it away: no file, no registry key, and after the next restart
+# not even the uninstaller's copy of itself in the user's Temp, which the uninstaller that was
+# stopped leaves neither.
 #
 # Arguments: the build's zamena.exe, the tests' dialog-field program, the screenshot folder, the installer.
 source "$(dirname "$0")/wine_lib.sh"
-wine_begin installer 200 "$1" "$2" "$3"
-INSTALLER=$4
+source "$(dirname "$0")/installer_lib.sh"
+installer_begin installer 200 "$@"
 
-readonly UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\zamena'
-readonly VENDOR_KEY='HKLM\Software\zamena developers'
-PROGRAM_FOLDER=$(wine_drive_c 'Program Files\zamena')
-MENU_FOLDER=$(wine_drive_c 'ProgramData\Microsoft\Windows\Start Menu\Programs\zamena')
-TEMP_FOLDER=$(wine_drive_c "users\\$(id -un)\\Temp")
-readonly PROGRAM_FOLDER MENU_FOLDER TEMP_FOLDER
-
-[[ -f $INSTALLER ]] || e2e_fail "there is no installer $INSTALLER (scripts/build-windows.sh makes it)"
-[[ ! $E2E_PROGRAM -nt $INSTALLER ]] || e2e_fail "the installer is older than zamena.exe: run cpack in the build folder"
-version=$(basename "$INSTALLER")
-version=${version#zamena-}
-version=${version%-win64.exe}
-! wine_reg_exists "$UNINSTALL_KEY" && ! wine_reg_exists "$VENDOR_KEY" && [[ ! -e $PROGRAM_FOLDER ]] \
-    || e2e_fail "zamena is installed in $WINEPREFIX already"
-
-uninstall() {
-    local command
-    command=$(wine_reg_value "$(wine_reg_query "$UNINSTALL_KEY")" UninstallString)
-    command=${command#\"}
-    command=${command%\"}
-    [[ -n $command ]] || return 1
-    wine "$command" /S </dev/null >/dev/null 2>&1
-    # The uninstaller goes on as a copy of itself in Temp, after the one started has ended.
-    e2e_poll "the uninstaller to finish" installation_gone
+expect_version_block() {  # LOCALE LANGUAGE
+    local block
+    block=$(version_block "$INSTALLER" "$1") || e2e_fail "the installer has no version block"
+    local line
+    for line in "fixed FileVersion=$VERSION.0.0" "fixed ProductVersion=$VERSION.0.0" "$2 ProductName=zamena" \
+        "$2 ProductVersion=$VERSION" "$2 FileVersion=$VERSION" "$2 CompanyName=zamena developers"; do
+        grep -qxF "$line" <<<"$block" || e2e_fail "the installer's version block under $1 lacks '$line': $block"
+    done
+    grep -q "^$2 FileDescription=.*zamena" <<<"$block" && grep -q "^$2 LegalCopyright=.*MIT" <<<"$block" \
+        || e2e_fail "the installer's version block under $1 has no description or copyright: $block"
 }
-installation_gone() {
-    [[ ! -e $PROGRAM_FOLDER ]] && ! wine_reg_exists "$UNINSTALL_KEY" && ! wine_reg_exists "$VENDOR_KEY"
+expect_version_block en_US.UTF-8 040904e4
+expect_version_block ru_RU.UTF-8 041904e3
+
+# What is in the user's Temp, each with its time, since an uninstaller may reuse the name of a
+# folder left there. A restart first takes away what earlier tests' uninstallers left to be
+# deleted then.
+temp_contents() {
+    (cd "$TEMP_FOLDER" && find . -mindepth 1 -maxdepth 1 -printf '%f %T@\n' | sort)
 }
-e2e_at_end 'installation_gone || uninstall'
+wineboot --restart </dev/null >/dev/null 2>&1
 mkdir -p "$TEMP_FOLDER"
-temp_before=$(ls -A "$TEMP_FOLDER")
-
-timeout 60 wine "$INSTALLER" /S </dev/null >/dev/null 2>&1 || e2e_fail "the silent install ended with exit code $?"
-[[ -f $PROGRAM_FOLDER/zamena.exe ]] || e2e_fail "no zamena.exe in Program Files\\zamena"
-wine_expect_stripped "$PROGRAM_FOLDER/zamena.exe"
-[[ -f $MENU_FOLDER/zamena.lnk ]] || e2e_fail "no Start-menu shortcut zamena.lnk"
-
-entry=$(wine_reg_query "$UNINSTALL_KEY")
-expect_value() {  # NAME DATA
-    local data
-    data=$(wine_reg_value "$entry" "$1")
-    [[ $data == "$2" ]] || e2e_fail "the uninstall entry's $1 is '$data', expected '$2'"
+temp_before=$(temp_contents)
+# What Windows deletes at the next restart: the uninstaller's copy and its folder.
+expect_temp_clean_after_restart() {
+    wineboot --restart </dev/null >/dev/null 2>&1
+    local left
+    left=$(comm -13 <(echo "$temp_before") <(temp_contents) | cut -d' ' -f1)
+    [[ -z $left ]] || e2e_fail "after a restart the user's Temp still holds $(echo $left)"
 }
-expect_value DisplayName zamena
-expect_value DisplayVersion "$version"
-expect_value Publisher 'zamena developers'
-expect_value DisplayIcon 'C:\Program Files\zamena\zamena.exe'
-expect_value UninstallString '"C:\Program Files\zamena\Uninstall.exe"'
 
-# Started from the Start-menu shortcut, as a person starts it.
-E2E_PROGRAM="$MENU_FOLDER/zamena.lnk"
-WINE_START=(/b)
+run_installer "$E2E_LOCALE" /S || e2e_fail "the silent install ended with exit code $?"
+expect_installed_in "$DEFAULT_FOLDER"
+program_file=$(wine_linux_path "$DEFAULT_FOLDER\\zamena.exe")
+
 printf 'a  b\r\n# c\n' >"$E2E_FILES/notes.txt"
-e2e_start_program
+start_program_from_shortcut
+pid=$(program_process)
+[[ -n $pid ]] || e2e_fail "no zamena.exe runs after the shortcut was started"
+[[ $(readlink -f "/proc/$pid/cwd") == "$(readlink -f "$DOCUMENTS")" ]] \
+    || e2e_fail "the program started from the shortcut runs in $(readlink -f "/proc/$pid/cwd"), not in the user's documents"
+
+# While the program runs, the uninstaller and the installer leave it as it is, and say so.
+uninstall_silently
+expect_installed_in "$DEFAULT_FOLDER"
+expect_temp_clean_after_restart
+touch -d '2001-01-01' "$program_file"
+code=0
+run_installer "$E2E_LOCALE" /S || code=$?
+((code == 2)) || e2e_fail "the silent install over the running program ended with exit code $code, expected 2"
+[[ $(stat -c %Y "$program_file") == "$(date -d 2001-01-01 +%s)" ]] || e2e_fail "the installer replaced the running program"
+expect_installed_in "$DEFAULT_FOLDER"
+
 e2e_choose_file "$(wine_path "$E2E_FILES/notes.txt")" Return
 e2e_keys_to_main Tab Return
 e2e_expect_exit 0
 e2e_expect_bytes "$E2E_FILES/notes.txt+" 'a b\r\n\r\n;c\r\n\r\n'
 
-uninstall || e2e_fail "the uninstall entry names no uninstaller"
-[[ ! -e $MENU_FOLDER ]] || e2e_fail "the uninstaller left the Start-menu folder: $(ls -A "$MENU_FOLDER")"
-# What Windows deletes at the next restart: the uninstaller's copy and its folder.
-wineboot --restart </dev/null >/dev/null 2>&1
-left=$(comm -13 <(echo "$temp_before") <(ls -A "$TEMP_FOLDER"))
-[[ -z $left ]] || e2e_fail "after a restart the user's Temp still holds $(echo $left)"
+uninstall_silently
+installation_gone "$DEFAULT_FOLDER" || e2e_fail "the uninstaller left: $(ls -A "$(wine_linux_path "$DEFAULT_FOLDER")" 2>&1) $(wine_reg_query "$UNINSTALL_KEY")"
+expect_temp_clean_after_restart

@@ -8,6 +8,17 @@ source "$(dirname "$0")/wine_lib.sh"
 wine_begin small_screen 75 "$@"
 WINE_DESKTOP="zamena-small-screen,800x600"
 
+# The prefix's server keeps the virtual desktop's screen as the screen of every later program
+# until it starts afresh (with its default desktop, which asks the display again): the tests
+# after this one would find themselves on an 800 x 600 screen. Its output is sent away, as at
+# the test command's warm-up.
+restart_wine_server() {
+    wineserver -k </dev/null >/dev/null 2>&1 || true
+    wineserver -p </dev/null >/dev/null 2>&1 || true
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+}
+e2e_at_end restart_wine_server
+
 printf 'a  b\n' >"$E2E_FILES/in.txt"
 e2e_start_program
 read -r _ _ work_right work_bottom <<<"$(wine_window_numbers work)"

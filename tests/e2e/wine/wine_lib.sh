@@ -149,17 +149,32 @@ wine_dismiss_failure_box() {  # SHOT_NAME N MESSAGE
     [[ $said == "$3" ]] || e2e_fail "failure box $2 said '$said', expected '$3'"
 }
 
+# Reads a registry key with Wine's reg into WINE_REG_OUTPUT; the exit code is reg's, 0 when the
+# key is there. Reg says why it failed ("reg: Unable to find the specified registry key"); a
+# failure with no word at all is Wine's own, which on a busy machine now and then cannot start
+# a program, and reg is started again.
+wine_reg_read() {  # KEY
+    local code
+    for _ in 1 2 3; do
+        code=0
+        WINE_REG_OUTPUT=$(wine reg query "$1" </dev/null 2>/dev/null) || code=$?
+        if ((code == 0)) || [[ -n $WINE_REG_OUTPUT ]]; then
+            return "$code"
+        fi
+    done
+    e2e_fail "Wine could not start reg to read $1"
+}
+
 # Whether a registry key is there (Wine's reg prints an empty key as an empty line).
 wine_reg_exists() {  # KEY
-    wine reg query "$1" </dev/null >/dev/null 2>&1
+    wine_reg_read "$1"
 }
 
 # A registry key's values as Wine's reg prints them, one "NAME TYPE DATA" a line; nothing when
 # the key is missing.
 wine_reg_query() {  # KEY
-    local output
-    output=$(wine reg query "$1" </dev/null 2>/dev/null) || return 0  # it says so on its output
-    tr -d '\r' <<<"$output"
+    wine_reg_read "$1" || return 0
+    tr -d '\r' <<<"$WINE_REG_OUTPUT"
 }
 
 # The data of the value NAME in what wine_reg_query printed.
