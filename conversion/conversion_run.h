@@ -1,8 +1,8 @@
 #pragma once
 
 // The conversion run: the file named by ChosenFileName is read line by line, every line is
-// rewritten by RewriteLine, and the result with a CR LF of its own goes to the same name with
-// "+" appended, created or emptied without a question. It asks and reports nothing itself:
+// rewritten by the rules of RewriteLine (rewrite_line.h), and the result with a CR LF of its own
+// goes to the same name with "+" appended, created or emptied without a question. It asks and reports nothing itself:
 // the first failure leaves as an exception (EInOutError for a file) for the caller to show.
 // Closing the window after a successful run is the caller's business. The lines go through a
 // TDirectPass (direct_pass.h) whatever the two files are, a line longer than the input's range in
