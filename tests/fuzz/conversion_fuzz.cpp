@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -140,6 +141,14 @@ std::string ConvertedLineByLine(const std::string& input, const std::string& out
     std::abort();
 }
 
+// The scratch folder goes when libFuzzer ends the run (its time or its runs are up); after a
+// fault it stays, holding the files of the input that caused it.
+void RemoveScratchFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(gFolder, ignored);
+}
+
 }  // namespace
 
 // Standard input is a file of the scratch folder, rewritten in place for every input: each run
@@ -151,6 +160,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (mkdtemp(pattern) == nullptr || gStartFolder < 0)
         Stop("cannot make a scratch folder");
     gFolder = pattern;
+    std::atexit(RemoveScratchFolder);
     WriteWhole(gFolder + "/stdin", "");
     const int input = open((gFolder + "/stdin").c_str(), O_RDONLY);
     if (input < 0 || dup2(input, STDIN_FILENO) != STDIN_FILENO)
