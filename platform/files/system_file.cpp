@@ -153,6 +153,8 @@ int OpenStandardFile(TFileAccess access, THandle& handle)
     if (file.native.Present() && !file.open.listed) {
         TFileKind kind;
         if (SystemCalls::Identify(file.native, file.open, kind) == 0 && file.open.identified) {
+            if (kind.folder)  // as a folder opened by name: its first read could only fail
+                return ErrorCode::AccessDenied;
             if (SharesWithAnOpenFile(file.open))
                 return ErrorCode::SharingViolation;
             if (kind.regular && access == TFileAccess::Read) {

@@ -531,12 +531,13 @@ TEST_F(ConversionFailure, ReadRefusedByTheDevice)
 // before its first read failed. It fails at the open now, with the code of that read, and no
 // "+" is made; a stream that fails only later (a pipe already read) keeps its order. Regression
 // too: with standard input closed at start, the next file opened took its descriptor and was read
-// as the input.
-enum class TNoInput { ClosedAtStart, APipesWritingEnd, ATerminal };
+// as the input. A folder as standard input is refused as a chosen folder is.
+enum class TNoInput { ClosedAtStart, APipesWritingEnd, ATerminal, AFolder };
 
 struct TNoInputCase {
     const char* Name;
     TNoInput How;
+    const char* Message;
 };
 
 void PrintTo(const TNoInputCase& c, std::ostream* out) { *out << c.Name; }
@@ -558,11 +559,13 @@ TEST_P(StandardInputWithoutInput, FailsBeforeAnyOutputIsMade)
         int ends[2];
         if (GetParam().How == TNoInput::APipesWritingEnd && (pipe(ends) != 0 || dup2(ends[1], STDIN_FILENO) != 0))
             return 3;
+        if (GetParam().How == TNoInput::AFolder && dup2(open("/", O_RDONLY | O_DIRECTORY), STDIN_FILENO) != 0)
+            return 3;
         HoldStandardStreams();
         THandle unrelated = nullptr;
         if (OpenSystemFile(folder / "unrelated", TFileAccess::Read, unrelated) != 0)
             return 2;
-        return RunConversion("") == "I/O error 6" ? 0 : 1;
+        return RunConversion("") == GetParam().Message ? 0 : 1;
     });
     close(master);
     EXPECT_EQ(status, 0);
@@ -572,9 +575,10 @@ TEST_P(StandardInputWithoutInput, FailsBeforeAnyOutputIsMade)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Streams, StandardInputWithoutInput, testing::Values(
-    TNoInputCase{"ClosedAtStart", TNoInput::ClosedAtStart},
-    TNoInputCase{"APipesWritingEnd", TNoInput::APipesWritingEnd},
-    TNoInputCase{"ATerminal", TNoInput::ATerminal}),
+    TNoInputCase{"ClosedAtStart", TNoInput::ClosedAtStart, "I/O error 6"},
+    TNoInputCase{"APipesWritingEnd", TNoInput::APipesWritingEnd, "I/O error 6"},
+    TNoInputCase{"ATerminal", TNoInput::ATerminal, "I/O error 6"},
+    TNoInputCase{"AFolder", TNoInput::AFolder, "File access denied"}),
     [](const auto& info) { return info.param.Name; });
 // clang-format on
 
