@@ -2,12 +2,12 @@
 
 // The conversion run: the file named by ChosenFileName is read line by line, every line is
 // rewritten by the rules of RewriteLine (rewrite_line.h), and the result with a CR LF of its own
-// goes to the same name with "+" appended, created or emptied without a question. It asks and reports nothing itself:
-// the first failure leaves as an exception (EInOutError for a file) for the caller to show.
-// Closing the window after a successful run is the caller's business. The lines go through a
-// TDirectPass (direct_pass.h) whatever the two files are, a line longer than the input's range in
-// pieces with its carry, so no line is ever held whole; a failure leaves what it would leave
-// line by line, but of a line that a failed read cuts short its first pieces' output too.
+// goes to the same name with "+" appended, created or emptied without a question. It asks and
+// reports nothing itself: the first failure leaves as an exception (EInOutError for a file) for
+// the caller to show, and closing the window after a successful run is the caller's business.
+// The lines go through a TDirectPass (direct_pass.h) whatever the two files are, a line longer
+// than the input's range in pieces with its carry: no line is ever held whole, and the output a
+// failure leaves may hold the first pieces of a line that a failed read cut short.
 
 #include "rewrite_kernels.h"
 

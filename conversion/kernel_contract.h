@@ -1,10 +1,10 @@
 #pragma once
 
-// What every rewrite kernel of the direct route is held to: the bytes the rules are made of, the
-// carry a line takes from one call to the next, what a call reports, and the room it needs. A
-// kernel rewrites a range of the input into the output, each line followed by its line ends,
-// and goes on with a line from one range to the next, so no line is ever gathered whole. This
-// header includes nothing of the conversion: every kernel and every rule file builds on it.
+// What every rewrite kernel is held to: the bytes the rules are made of, the carry a line takes
+// from one call to the next, what a call reports, and the room it needs. A kernel rewrites a
+// range of the input into the output, each line followed by its line ends, and goes on with a
+// line from one range to the next, so no line is ever gathered whole. This header includes
+// nothing of the conversion: every kernel and every rule file builds on it.
 
 #include <cstddef>
 

@@ -5,10 +5,10 @@
 // Code elsewhere in the process (the window toolkit, the C library's AVX-512 string routines)
 // may leave the upper halves of the vector registers in use, and nothing is bound to clean them.
 // On many processors every switch between that state and the legacy SSE code of this program
-// then costs a transition of hundreds of cycles, met on every call into the C library: a run
-// paid for it twice over. Cleaning them at the start of every pass of the line loop (a line, or
-// a run of lines on the direct route) keeps the loop free of it whatever dirtied them meanwhile
-// (a read, a write); vzeroupper costs a cycle or so. Without AVX there are no upper halves.
+// then costs a transition of hundreds of cycles, met on every call into the C library. Cleaning
+// them before every kernel call of the conversion loop keeps the loop free of it whatever
+// dirtied them meanwhile (a read, a write); vzeroupper costs a cycle or so. Without AVX there
+// are no upper halves.
 
 namespace {
 
