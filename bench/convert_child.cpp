@@ -2,10 +2,10 @@
 // the benchmark times it beside the real program, runs it with the vector registers' state
 // dirtied, and takes its peak resident memory as the conversion's own. It reads no environment;
 // "--codeset NAME" sets the lead bytes of that character set ("GBK", say), as a user's locale
-// would set them for the program, and "--kernel NAME" forces the direct route's rewrite kernel
-// (a name of the kernel table: "avx512", "avx2", "line-by-line" ...) where the program takes the
-// fastest the processor has; "--kernels" lists those the processor has, fastest first.
-// The file "-" is standard input, converted into "+" in the current folder, as with no file chosen.
+// would set them for the program, and "--kernel NAME" forces the rewrite kernel (a name of the
+// kernel table: "avx512", "avx2", "line-by-line" ...) where the program takes the fastest the
+// processor has; "--kernels" lists those the processor has, fastest first. The file "-" is
+// standard input, converted into "+" in the current folder, as with no file chosen.
 // "--time" prints the conversion's own wall and processor seconds, without the process's start
 // and end: under Wine those cost seconds that are not the program's.
 //

@@ -232,9 +232,9 @@ window_convert() {  # NAME
     record "$name" "$start" "$end" "$used_at_key"
 }
 
-# The conversion child forced to each rewrite kernel of the direct route: the line-by-line one
-# always, the block kernels of the table where the processor has them, fastest first (the child
-# lists them). The report takes their names from here.
+# The conversion child forced to each rewrite kernel: the line-by-line one always, the block
+# kernels of the table where the processor has them, fastest first (the child lists them). The
+# report takes their names from here.
 block_kernels=$("$bench/zamena_bench_convert" --kernels | sed '/^line-by-line$/d' | tr '\n' ' ')
 
 dirty_upper_state=no
@@ -307,7 +307,7 @@ large_kib=$(peak_kib "$data/large.conf")
 check "conversion child, large input" "$data/large.conf+" - \
     bash -c 'for ((copy = 0; copy < $1; copy++)); do cat "$2"; done' - "$copies" "$data/reference.out"
 rm -f "$data/large.conf"
-# One line as long as the large input: the direct route goes on with a line from one read to the
+# One line as long as the large input: the conversion goes on with a line from one read to the
 # next, so it must take no more memory either. The line-by-line kernel's output is the reference.
 "$bench/zamena_bench_corpus" --shape "line-$((copies * corpus_mib << 20))" $((copies * corpus_mib << 20)) \
     "$data/line.txt"

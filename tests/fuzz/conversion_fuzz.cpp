@@ -1,14 +1,14 @@
-// Fuzz target for the conversion run's routes: the fuzz data is converted as a chosen file, which
-// takes the direct route through the read-ahead and the gather area, once with each rewrite
-// kernel the processor has and with the AVX-512 one with VBMI and VBMI2 emulated; once as
-// standard input, which takes the direct route as well, from a read-ahead that every use begins
-// anew; once into a pipe, which has no direct access, so that the output goes to its record line
-// by line; and once by the line file's own operations alone, line by line. All outputs must be
-// the same bytes, and where the input has no byte 26 the same as the rules applied literally.
-// The line reader and RewriteLine have targets of their own against plain references; this one
-// holds the routes to each other, under one of three lead-byte sets (none, the Japanese
-// double-byte ranges, the Chinese range) chosen by the first byte. Files live on /dev/shm, where
-// writing them costs no disk.
+// Fuzz target for the conversion run on every kind of file: the fuzz data is converted as a
+// chosen file, through the read-ahead and the gather area, once with each rewrite kernel the
+// processor has and with the AVX-512 one with VBMI and VBMI2 emulated; once as standard input,
+// from a read-ahead that every use begins anew; once into a pipe, which has no direct access, so
+// that the output goes to its record line by line; and, as the reference, once by the line file's
+// own operations and RewriteLine alone, line by line. All outputs must be the same bytes, and
+// where the input has no byte 26 the same as the rules applied literally. The line reader and
+// RewriteLine have targets of their own against plain references; this one holds the runs to the
+// reference, under one of three lead-byte sets (none, the Japanese double-byte ranges, the
+// Chinese range) chosen by the first byte. Files live on /dev/shm, where writing them costs no
+// disk.
 
 #include "conversion/conversion_run.h"
 #include "conversion/conversion_state.h"
@@ -109,7 +109,7 @@ std::string ConvertedIntoThePipe()
 }
 
 // The line file's operations alone: a line's text, its end, RewriteLine, the text and CR LF out,
-// until the end of the input; none of the direct route's calls.
+// until the end of the input; no call of the conversion run.
 std::string ConvertedLineByLine(const std::string& input, const std::string& output)
 {
     BindLineFile(SourceText, input);
@@ -204,8 +204,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (piped != lineByLine)
             RoutesDiffer(input, lineByLine, "into a pipe", piped);
     }
-    // The direct route once with each rewrite kernel the processor has, the tests' emulated
-    // ones included.
+    // A chosen file once with each rewrite kernel the processor has, the tests' emulated ones
+    // included.
     for (const TRewriteKernel& kernel : TestedRewriteKernels()) {
         if (!kernel.Available())
             continue;

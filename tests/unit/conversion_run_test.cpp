@@ -94,12 +94,12 @@ std::string Repeated(const std::string& text, int times)
     return repeated;
 }
 
-// A named regular file, a named pipe and standard input, whatever is behind it, go the direct
-// route through the read-ahead and the gather area; a block device and a named pipe written have
-// no direct access. Each case runs from a named file, from standard input redirected from a file
-// (also one that stands past its start), from a pipe, from a named pipe and from a block device,
-// and into a named pipe. The later cases sit where the direct pass reads the next read-ahead or
-// fills the output's room.
+// A named regular file, a named pipe and standard input, whatever is behind it, are read through
+// their read-ahead, and a named regular file is written through its gather area; a block device
+// and a named pipe written have no direct access. Each case runs from a named file, from
+// standard input redirected from a file (also one that stands past its start), from a pipe, from
+// a named pipe and from a block device, and into a named pipe. The later cases sit where the
+// direct pass reads the next read-ahead or fills the output's room.
 const TConversionCase kConversionCases[] = {
     {"EmptyInput", "", "\r\n"},
     {"NoFinalLineEnd", "abc", "abc\r\n\r\n"},
@@ -158,7 +158,7 @@ protected:
     TTempFolder folder;
 };
 
-// Each rewrite kernel of the direct route; one the processor lacks is skipped.
+// Each rewrite kernel of the table; one the processor lacks is skipped.
 class ConversionOutputOnEachKernel : public testing::TestWithParam<std::tuple<TRewriteKernel, TConversionCase>> {
 protected:
     TTempFolder folder;
@@ -632,10 +632,10 @@ TEST_F(ConversionFailure, FileSizeLimitLeavesWholeBlocksAndARetrySucceeds)
 
 // A file-size limit at and around the 128-byte blocks and the 64 KiB gathered writes: the output
 // holds exactly the whole blocks below the limit, whether the input is a named file or standard
-// input (both on the direct route, a line that crosses the end of a read-ahead included).
+// input (both read through their read-ahead, a line that crosses the end of one included).
 class ConversionPastAFileSizeLimit : public testing::TestWithParam<unsigned long> {};
 
-TEST_P(ConversionPastAFileSizeLimit, LeavesTheSameWholeBlocksOnBothRoutes)
+TEST_P(ConversionPastAFileSizeLimit, LeavesTheSameWholeBlocksFromAFileAndFromStandardInput)
 {
     TTempFolder folder;
     std::string input;
@@ -1089,7 +1089,7 @@ TEST_P(ConversionOnAFailingDisk, LeavesWholeBlocksOfTheOutput)
 
 // A read that fails where a read-ahead block begins, or within one: the run from a named file and
 // the run from standard input stop at the same line and leave the same whole blocks.
-TEST_P(ConversionOnAFailingDisk, LeavesTheSameBytesOnBothRoutes)
+TEST_P(ConversionOnAFailingDisk, LeavesTheSameBytesFromAFileAndFromStandardInput)
 {
     TFaultyMount mount({GetParam().Fault});
     if (const std::string why = TFaultyMount::Unavailable(); !why.empty())
@@ -1099,11 +1099,11 @@ TEST_P(ConversionOnAFailingDisk, LeavesTheSameBytesOnBothRoutes)
     for (int copy = 0; copy < GetParam().Copies; ++copy)
         input += ManyLines();
     WriteBytes(mount.Backing("in"), input);
-    const std::string direct = RunConversion(mount / "in");
-    EXPECT_NE(direct, "");
+    const std::string failure = RunConversion(mount / "in");
+    EXPECT_NE(failure, "");
     // Standard input's output is the file "+" of the current folder: on the same mount.
-    const int status = RunInChild(mount / ".", mount / "in", [&] { return RunConversion("") == direct ? 0 : 1; });
-    EXPECT_EQ(status, 0) << "standard input failed otherwise than the named file: " << direct;
+    const int status = RunInChild(mount / ".", mount / "in", [&] { return RunConversion("") == failure ? 0 : 1; });
+    EXPECT_EQ(status, 0) << "standard input failed otherwise than the named file: " << failure;
     EXPECT_TRUE(ReadBytes(mount.Backing("in+")) == ReadBytes(mount.Backing("+")));
 }
 

@@ -1,4 +1,4 @@
-// The direct route's rewrite kernels on named files, each held to the rules applied literally:
+// The rewrite kernels on named files, each held to the rules applied literally:
 // a kernel the processor lacks is skipped with the reason. The cases sit where a block kernel
 // can go wrong: runs of spaces and the "#", ";" and "/" of a rule across the 64-byte chunks,
 // lines ending at a chunk's end, CR LF split between chunks, runs longer than a chunk, lead bytes

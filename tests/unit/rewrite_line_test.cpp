@@ -130,8 +130,8 @@ std::vector<TRewriteCase> LinesTheReaderHandsOver()
     return cases;
 }
 
-// The same lines in a named file, through each rewrite kernel of the direct route: the line at
-// every place of a 64-byte chunk, behind lines that push it on by one byte each.
+// The same lines in a named file, through each rewrite kernel of the table: the line at every
+// place of a 64-byte chunk, behind lines that push it on by one byte each.
 class RewriteLineCasesOnEachKernel : public testing::TestWithParam<std::tuple<TRewriteKernel, TRewriteCase>> {};
 
 TEST_P(RewriteLineCasesOnEachKernel, GiveTheRewrittenLinesInAFile)
