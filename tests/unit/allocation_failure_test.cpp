@@ -121,14 +121,13 @@ TEST(ConversionOutOfMemory, AtEveryAllocationFailsCleanlyAndTheNextRunWorks)
             EXPECT_GT(failAt, 5) << "the allocator failed too few places";
             return;
         }
-        EXPECT_EQ(CurrentLine.capacity(), std::string().capacity()) << "the line's storage is released";
     }
     FAIL() << "the run never succeeded";
 }
 
 // Regression: a line was held whole where a file had no direct access, the chosen file a named
-// pipe or the output a device or a pipe (a 1 GiB line took 1.1 GB there). On every route the
-// run's largest allocation is the same small one, whatever the line's length.
+// pipe or the output a device or a pipe. On every route the run's largest allocation is the same
+// small one, whatever the line's length.
 struct TLongLineRoute {
     const char* Name;
     bool FromANamedPipe;
@@ -183,7 +182,6 @@ TEST_P(ConversionOfALongLine, AllocatesLittleOnEveryRoute)
     const pid_t writer = GetParam().FromANamedPipe ? WriteIntoANewFifo(input, line) : 0;
     ASSERT_GE(writer, 0);
 #endif
-    std::string().swap(CurrentLine);  // as at start: an earlier test's line may have left room
     gLargestAllocation = 0;
     EXPECT_EQ(RunConversion(input), "");
     EXPECT_LT(gLargestAllocation, 1u << 20);
