@@ -4,6 +4,16 @@ namespace {
 
 constexpr std::size_t kLongestPath = 255;
 
+// Where the character after the one at `at` begins: past the UTF-8 continuation bytes that
+// follow its first byte; `at` is not the terminating NUL.
+const char* NextCharacter(const char* at)
+{
+    do {
+        ++at;
+    } while ((static_cast<unsigned char>(*at) & 0xC0) == 0x80);
+    return at;
+}
+
 }  // namespace
 
 std::string ApplicationTitle(std::string programPath)
