@@ -3,13 +3,9 @@
 #include "conversion/conversion_run.h"
 #include "conversion/conversion_state.h"
 #include "platform/exceptions/exceptions.h"
-#include "tests/support/literal_rules.h"
 
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 std::string Escaped(const std::string& bytes)
