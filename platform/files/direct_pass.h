@@ -1,21 +1,20 @@
 #pragma once
 
-// TDirectPass: the road of a conversion from one open record to another, which converts what
-// lies in the input's buffer straight into the output's, with no copy and no call per line. Made
-// on the two records, it offers the unread input as one range, reading the next block once that
-// is used up, and room behind the waiting output; when it ends, by a return or an exception, it
-// gives the records their bookkeeping back, and their own operations (CloseLineFile among them)
-// go on from where it stood. While it lasts, nothing else reads or writes the two records. It
-// rewrites nothing itself: the caller's kernel does, between the range and the room.
+// TDirectPass: the road of a conversion from one open record to another. It offers the caller's
+// kernel the unread input as one range, reading the next block once that is used up, and room
+// behind the waiting output, with no copy and no call per line; it rewrites nothing itself. When
+// it ends, by a return or an exception, it gives the records their bookkeeping back, and their
+// own operations (CloseLineFile among them) go on from where it stood; while it lasts, nothing
+// else reads or writes the two records.
 //
 // A regular file, a FIFO read and standard input have direct access (DirectCache): the range is
-// their read-ahead, into which the pass hands back the bytes the input record still held, and the
-// room lies behind the output's gathered blocks, where the bytes the output record had waiting
-// go first. Where a file lacks it (a device, a pipe written), the range is the record's own
-// buffer, filled a block at a time, and the room is the pass's own, whose bytes go to the record
-// line by line, as WriteLineText and WriteLineEnd would write them. Either way no line ever lies
-// whole anywhere, and the bytes that reach the file, and the whole blocks a failure leaves there,
-// are those of the records' own operations.
+// their read-ahead, into which the bytes the input record still held go back, and the room lies
+// behind the output's gathered blocks, after the bytes the output record had waiting. Where a
+// file lacks it (a device, a pipe written), the range is the record's own buffer, filled a block
+// at a time, and the room is the pass's own, whose bytes go to the record line by line as
+// WriteLineText and WriteLineEnd would write them: no line ever lies whole anywhere, and the
+// bytes that reach the file, and the whole blocks a failure leaves there, are those of the
+// records' own operations.
 
 #include "platform/files/line_file.h"
 

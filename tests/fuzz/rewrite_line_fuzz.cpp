@@ -1,10 +1,10 @@
 // Fuzz target for RewriteLine: any bytes as CurrentLine, NUL included, up to the first line end
-// (the line reader hands over none), under one of
-// three lead-byte sets (none, the Japanese double-byte ranges, the wide Chinese and Korean range)
-// chosen by the first byte of the fuzz data. The result must be what the five rules give when
-// applied literally: the string list and replace-all of the tests' reference, written plainly and
-// apart from the program's. Every kernel the processor has, and the AVX-512 kernel with its VBMI and
-// VBMI2 instructions emulated, must give the same for the line, also when it comes in two ranges. It does not cover
+// (the line reader hands over none), under one of three lead-byte sets (none, the Japanese
+// double-byte ranges, the wide Chinese and Korean range) chosen by the first byte of the fuzz
+// data. The result must be what the five rules give when applied literally: the string list and
+// replace-all of the tests' reference, written plainly and apart from the program's. Every
+// kernel the processor has, and the AVX-512 kernel with its VBMI and VBMI2 instructions
+// emulated, must give the same for the line, also when it comes in two ranges. It does not cover
 // running out of memory.
 
 #include "conversion/conversion_state.h"

@@ -1,7 +1,8 @@
 // The conversion run of the Windows build on a chosen name that only the wide calls reach; with
-// the standard input that a parent program hands over, each in a process of its own: read again from where it stood on
-// a retry or refused where it cannot go back, shared like a named file, never emptied as the output; and the lead bytes
-// that the locale gives the rewriting (run by CTest, see CMakeLists.txt).
+// the standard input that a parent program hands over, each in a process of its own: read again
+// from where it stood on a retry or refused where it cannot go back, shared like a named file,
+// never emptied as the output; and the lead bytes that the locale gives the rewriting (run by
+// CTest, see CMakeLists.txt).
 
 #include "child_process_win32.h"
 #include "platform/files/system_file.h"

@@ -1,7 +1,8 @@
 // The Win32 file services beyond what every platform shares (system_file_test.cpp): names that
 // only the wide calls reach, share modes against another program's handle, a hidden output, and
-// standard input in a process of its own (a file, a pipe, the null device, none). Wine differs from Windows where these
-// tests allow for it: it has no console without a display, and a full disk cannot be had from inside a test program.
+// standard input in a process of its own (a file, a pipe, the null device, none). Wine differs
+// from Windows where these tests allow for it: it has no console without a display, and a full
+// disk cannot be had from inside a test program.
 
 #include "child_process_win32.h"
 #include "platform/files/error_codes.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 // Small helpers of the unit tests on every platform: the print of a table case's bytes, symbolic
-// and hard links, conversion runs, the null device and a count of the open handles. The temporary folders,
-// whole-file reads and writes and the lead-byte guard, which the benchmark uses too, come from the
-// shared test helpers; the helpers that only one platform has are in test_support_posix.h and
-// test_support_win32.h.
+// and hard links, conversion runs, the null device, a count of the open handles and the kernels'
+// names and skip reasons. The temporary folders, whole-file reads and writes and the lead-byte
+// guard, which the benchmark uses too, come from the shared test helpers; the helpers that only
+// one platform has are in test_support_posix.h and test_support_win32.h.
 
 #include "conversion/rewrite_kernels.h"
 #include "tests/support/literal_rules.h"

@@ -1,8 +1,9 @@
 // Failures that stop the start: a stored layout that the reader refuses (what it refuses is
 // tests/layout's table), one naming a handler the form does not publish, or one lacking a
-// component the form binds, fails the form's creation and leaves no window behind; the last-resort report says what
-// failed where, on standard error and in the "Application Error" box; the program started without a usable display
-// ends with exit code 1 and a message instead of an abort; and started without a runtime folder it leaves none.
+// component the form binds, fails the form's creation and leaves no window behind; the
+// last-resort report says what failed where, on standard error and in the "Application Error"
+// box; the program started without a usable display ends with exit code 1 and a message instead
+// of an abort; and started without a runtime folder it leaves none.
 
 #include "window_test_support.h"
 

@@ -12,9 +12,9 @@ namespace ByteBlocks {
 
 constexpr size_t kSize = 16;
 
-using TBlock =
-    std::array<unsigned char, kSize>;  // sixteen bytes, or the results of comparing them: 0xFF where a byte matched
-using TBits = unsigned;                // a set of the block's bytes: bit i for byte i
+// Sixteen bytes, or the results of comparing them: 0xFF where a byte matched.
+using TBlock = std::array<unsigned char, kSize>;
+using TBits = unsigned;  // a set of the block's bytes: bit i for byte i
 
 inline TBlock Load(const char* at)
 {
