@@ -6,6 +6,8 @@
 // The exit code is 0, or 1 when no such dialog is up or it does not answer. It finds the dialog
 // by its window class and the field by its control id, never by a title, which follows the
 // locale's language. It confirms nothing: the test presses the dialog's keys itself.
+#include "utf8_text.h"
+
 #include <windows.h>
 
 #include <dlgs.h>
@@ -30,31 +32,6 @@ BOOL CALLBACK FindFileDialog(HWND window, LPARAM found)
         return TRUE;
     *reinterpret_cast<HWND*>(found) = window;
     return FALSE;
-}
-
-std::string FromHex(const std::string& hex)
-{
-    std::string bytes;
-    for (size_t at = 0; at + 1 < hex.size(); at += 2)
-        bytes.push_back(static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16)));
-    return bytes;
-}
-
-std::wstring FromUtf8(const std::string& utf8)
-{
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring text(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), size);
-    return text;
-}
-
-std::string ToUtf8(const std::wstring& text)
-{
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size, nullptr, nullptr);
-    return utf8;
 }
 
 }  // namespace

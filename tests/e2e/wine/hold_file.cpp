@@ -4,23 +4,12 @@
 // background processes keep what they inherit open). The exit code is 0, or 1 when the file
 // could not be opened. Unlike a running program under Wine, whose file can be removed, this
 // makes a removal fail as Windows makes it fail.
+#include "utf8_text.h"
+
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
-
-namespace {
-
-std::wstring FromUtf8(const char* utf8)
-{
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    std::wstring text(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text.data(), size);
-    text.resize(text.size() - 1);
-    return text;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -3,6 +3,8 @@
 // ProductVersion=A.B.C.D" from its numbers, then "LANGCODEPAGE NAME=VALUE" (UTF-8) for each
 // standard string of each language that its translation table names. The exit code is 0, or 1
 // when the file has no version block. It reads the block only; it judges nothing.
+#include "utf8_text.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -13,24 +15,6 @@ namespace {
 
 const wchar_t* const kNames[] = {L"ProductName", L"ProductVersion", L"FileDescription", L"FileVersion",
                                  L"CompanyName", L"LegalCopyright", L"InternalName",    L"OriginalFilename"};
-
-std::string ToUtf8(const std::wstring& text)
-{
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size, nullptr, nullptr);
-    return utf8;
-}
-
-std::wstring FromUtf8(const char* utf8)
-{
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    std::wstring text(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text.data(), size);
-    text.resize(text.size() - 1);
-    return text;
-}
 
 void PrintVersion(const char* name, DWORD high, DWORD low)
 {

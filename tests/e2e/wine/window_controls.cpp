@@ -6,6 +6,8 @@
 // the control ID of such a window. Titles and texts are given as the hexadecimal of their UTF-8
 // bytes, which keeps the command line free of any code page. The exit code is 0, or 1 when no
 // such window or control is up or it does not answer. It presses nothing.
+#include "utf8_text.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -13,31 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::string FromHex(const std::string& hex)
-{
-    std::string bytes;
-    for (size_t at = 0; at + 1 < hex.size(); at += 2)
-        bytes.push_back(static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16)));
-    return bytes;
-}
-
-std::wstring FromUtf8(const std::string& utf8)
-{
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring text(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), size);
-    return text;
-}
-
-std::string ToUtf8(const std::wstring& text)
-{
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size, nullptr, nullptr);
-    return utf8;
-}
 
 // The window's text as its process holds it: WM_GETTEXT crosses to that process, which
 // GetWindowText does not do for a control.

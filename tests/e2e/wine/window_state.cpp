@@ -5,21 +5,14 @@
 // system holds them (UTF-16), as UTF-8, one a line ("text ..."). The exit code is 0, or 1 when no
 // such window is up or it does not answer. The texts come through WM_GETTEXT, which the system
 // carries across processes; an X window shows none of them.
+#include "utf8_text.h"
+
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
 namespace {
-
-std::string ToUtf8(const std::wstring& text)
-{
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size, nullptr, nullptr);
-    return utf8;
-}
 
 bool PrintText(HWND window)
 {
