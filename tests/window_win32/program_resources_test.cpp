@@ -181,14 +181,7 @@ TEST_F(ScreenDensity, ScalesTheMainWindowsFontControlsAndOuterSizeAlike)
         EXPECT_GT(outer.right - outer.left, 508) << "the window was not scaled at " << density << " pixels per inch";
     }
 
-    ShowActive(window);
-    RECT client;
-    GetClientRect(window, &client);
-    for (TButton* each : {Form1->Button2, Form1->Button1}) {
-        EXPECT_LE(each->Left() + each->Width(), client.right) << each->Name();
-        EXPECT_LE(each->Top() + each->Height(), client.bottom) << each->Name();
-    }
-    EXPECT_FALSE(GetWindowLongW(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL));
+    ExpectButtonsWholeWithoutScrollBars();
 }
 
 // The version block of the program file, in its Russian block (language 0x0419, code page

@@ -121,15 +121,7 @@ TEST_P(ScaledWindow, ShowsItsButtonsWholeWithoutScrollBars)
     SetTextHeightOverride(GetParam());
     CreateForm1();
     ASSERT_NE(Form1, nullptr);
-    HWND window = Form1->Window().Handle();
-    ShowActive(window);
-    RECT client;
-    GetClientRect(window, &client);
-    for (TButton* button : {Form1->Button2, Form1->Button1}) {
-        EXPECT_LE(button->Left() + button->Width(), client.right) << button->Name();
-        EXPECT_LE(button->Top() + button->Height(), client.bottom) << button->Name();
-    }
-    EXPECT_FALSE(GetWindowLongW(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL));
+    ExpectButtonsWholeWithoutScrollBars();
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, ScaledWindow, testing::Values(16, 20, 25, 26));

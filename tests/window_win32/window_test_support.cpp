@@ -149,6 +149,19 @@ void ShowActive(HWND window)
     ProcessPendingMessages();
 }
 
+void ExpectButtonsWholeWithoutScrollBars()
+{
+    HWND window = Form1->Window().Handle();
+    ShowActive(window);
+    RECT client;
+    GetClientRect(window, &client);
+    for (TButton* button : {Form1->Button2, Form1->Button1}) {
+        EXPECT_LE(button->Left() + button->Width(), client.right) << button->Name();
+        EXPECT_LE(button->Top() + button->Height(), client.bottom) << button->Name();
+    }
+    EXPECT_FALSE(GetWindowLongW(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL));
+}
+
 void PressKey(WORD key, int modifiers)
 {
     BYTE state[256] = {};

@@ -74,6 +74,10 @@ void DestroyForm1();
 // Shows the window, activates it and lets the messages of that through.
 void ShowActive(HWND window);
 
+// Shows Form1's window and expects its client area to hold both buttons whole, with no scroll
+// bar: what a scaled window must still give.
+void ExpectButtonsWholeWithoutScrollBars();
+
 // A key pressed and released on the window with the focus, with Shift, Ctrl or Alt held as
 // asked, each handled through the event loop as a person's keys would be.
 enum TModifier { kNoModifier = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
