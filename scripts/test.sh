@@ -65,21 +65,22 @@ build() {  # PRESET
     cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j"$jobs"
 }
 
-if build default; then
-    run_tests default build
-else
-    echo "the build failed"
-    failed=$((failed + 1))
-fi
+# Builds a preset and runs its tests, whose build folder is FOLDER; a build that fails is one
+# failure, told as "the BUILD failed".
+build_and_test() {  # PRESET FOLDER BUILD
+    if build "$1"; then
+        run_tests "$1" "$2"
+    else
+        echo "the $3 failed"
+        failed=$((failed + 1))
+    fi
+}
+
+build_and_test default build build
 
 # The window tests run here too, on the offscreen platform; the end-to-end tests drive the
 # normal build only.
-if build sanitize; then
-    run_tests sanitize build-sanitize
-else
-    echo "the sanitizer build failed"
-    failed=$((failed + 1))
-fi
+build_and_test sanitize build-sanitize "sanitizer build"
 
 # A short run of each fuzz target from its seed inputs catches a regression of the line reader
 # or the rewriting; a long run is scripts/fuzz.sh TARGET SECONDS. With --arm64, the targets of
@@ -133,23 +134,13 @@ fi
 # The layers below the window and their unit tests as a processor without block kernels of its
 # own builds them (Debian's other architectures): the line-by-line kernel alone, the byte
 # searches in plain loops.
-if build portable; then
-    run_tests portable build-portable
-else
-    echo "the build for other processors failed"
-    failed=$((failed + 1))
-fi
+build_and_test portable build-portable "build for other processors"
 
 # The arm64 build, cross-compiled (cmake/aarch64-linux-gnu.cmake): its unit and window tests,
 # three end-to-end tests and its package's test under qemu, then each fuzz target of the arm64
 # build for a short while, under qemu too. Its own packages come from multiarch, beside the
 # machine's.
-if build arm64; then
-    run_tests arm64 build-arm64
-else
-    echo "the arm64 build failed"
-    failed=$((failed + 1))
-fi
+build_and_test arm64 build-arm64 "arm64 build"
 if scripts/fuzz.sh --arm64 --build-only; then
     for target in $(scripts/fuzz.sh --list); do
         run_counted "fuzz arm64 $target" fuzz_briefly build-fuzz-arm64 "$target" --arm64
