@@ -52,9 +52,10 @@ EOF
         ;;
     weston)  # its headless backend has no seat: no keyboard, no pointer
         # Drawn by pixman, so that its screenshooter (offered to clients under --debug) has a
-        # picture to give.
+        # picture to give; XWayland beside it, started at its first client.
         "${WL_AS_USER[@]}" env "${session_env[@]}" weston --backend=headless-backend.so --use-pixman --debug \
-            --width=1920 --height=1080 --socket=wayland-1 --idle-time=0 >"$E2E_WORK/compositor.log" 2>&1 &
+            --xwayland --width=1920 --height=1080 --socket=wayland-1 --idle-time=0 \
+            >"$E2E_WORK/compositor.log" 2>&1 &
         ;;
     *) e2e_fail "unknown compositor $WL_COMPOSITOR" ;;
     esac
@@ -72,6 +73,10 @@ EOF
         wl_as_user swaymsg -q exec "echo \$DISPLAY >$named" || e2e_fail "swaymsg could not reach sway"
         e2e_poll "the compositor to name its X display" grep -qs ':' "$named"
         WL_X_DISPLAY=$(head -n 1 "$named")
+    else
+        e2e_poll "the compositor to name its X display" grep -qs 'xserver listening on display :' \
+            "$E2E_WORK/compositor.log"
+        WL_X_DISPLAY=$(grep -o 'xserver listening on display :[0-9]*' "$E2E_WORK/compositor.log" | grep -o ':[0-9]*$')
     fi
     wl_start_session_bus
 }

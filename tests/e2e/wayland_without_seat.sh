@@ -4,7 +4,9 @@
 # nor anywhere else: a missing file chosen brings the failure box, the right one is converted,
 # and the program ends with exit code 0, leaving its home and runtime folder empty; the dialog
 # and the box name the window as their parent. weston has no list of its windows to ask, so
-# only the accessibility tree and the protocol show them. See wayland_lib.sh.
+# only the accessibility tree and the protocol show them. Qt's text input, which crashes there,
+# is never bound: natively, nor after su, where weston's XWayland refuses root and Qt, given
+# X11 first, goes on to Wayland. See wayland_lib.sh.
 source "$(dirname "$0")/e2e_lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 command -v weston >/dev/null || { echo "SKIP: weston is not installed"; exit 77; }
@@ -47,3 +49,28 @@ for title in "$E2E_DIALOG_TITLE" "$E2E_BOX_TITLE"; do
             || e2e_fail "$title ($toplevel) does not name the main window ($main) as its parent"
     done
 done
+
+# The protocol shows whether Qt took the compositor's text input, which crashes in the first
+# line edit drawn on a compositor without a seat.
+expect_no_text_input() {  # WHEN
+    ! grep -q 'bind(.*"zwp_text_input_manager' "$E2E_WORK/program.log" \
+        || e2e_fail "$1, Qt took the compositor's text input"
+}
+expect_no_text_input natively
+
+# Regression: after su the user's XWayland refuses root, and the program, which offers Qt X11
+# first and Wayland second, kept the text input on when Qt went on to Wayland.
+if (($(id -u) == 0)); then
+    (
+        cd "$E2E_FILES"
+        exec env -u QT_QPA_PLATFORM -u QT_IM_MODULE LC_ALL=C.UTF-8 HOME="$E2E_HOME" \
+            XDG_RUNTIME_DIR="$E2E_WORK/runtime" WAYLAND_DISPLAY="$WL_SOCKET" DISPLAY="$WL_X_DISPLAY" \
+            WAYLAND_DEBUG=1 "$E2E_PROGRAM"
+    ) </dev/null >"$E2E_WORK/program.log" 2>&1 &
+    E2E_PROGRAM_PID=$!
+    e2e_poll "the main window to come up on Wayland" grep -q "xdg_toplevel@[0-9]*\.set_title(\"$E2E_MAIN_TITLE\")" \
+        "$E2E_WORK/program.log"
+    expect_no_text_input "after XWayland refused root"
+    e2e_stop "$E2E_PROGRAM_PID"
+    E2E_PROGRAM_PID=""
+fi

@@ -199,6 +199,7 @@ void OpenChosenWindowSystem(const char* programName)
         std::_Exit(1);
     }
     ::setenv(kPlatformVariable, choice.Platform.c_str(), 1);
-    if (choice.Platform.rfind("wayland", 0) == 0)
+    // Also where Wayland comes second: an X server that refuses the user leaves Qt to it.
+    if (choice.Platform.find("wayland") != std::string::npos)
         KeepTextInputToSeat();
 }
