@@ -261,6 +261,10 @@ TEST_P(ConversionFromANamedPipe, GivesTheSameBytes)
     ASSERT_EQ(mkfifo((folder / "in").c_str(), 0600), 0);
     const int holder = open((folder / "in").c_str(), O_RDWR);
     ASSERT_GE(holder, 0);
+    // A FIFO's bytes go with its last descriptor: a reading end kept until the run has ended
+    // holds them for it should the writer be done and gone before the run opens the FIFO.
+    const int keeper = open((folder / "in").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(keeper, 0);
     const pid_t writer = fork();
     if (writer == 0) {
         static constexpr size_t kPieces[] = {1, 7, 2, 127, 3, 4093, 61, 129, 65537, 5};
@@ -276,6 +280,7 @@ TEST_P(ConversionFromANamedPipe, GivesTheSameBytes)
     close(holder);
     ASSERT_GT(writer, 0);
     EXPECT_EQ(RunConversion(folder / "in"), "");
+    close(keeper);
     int status = 0;
     waitpid(writer, &status, 0);
     EXPECT_EQ(status, 0);
