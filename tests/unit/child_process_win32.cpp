@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -89,8 +90,10 @@ int RunChild(const char* routine, const TChildStart& start)
         return -1;
     std::string command = std::string("\"") + program + "\" --child " + routine;
     const HANDLE input = OpenChildInput(start);
-    if (input == INVALID_HANDLE_VALUE)
+    if (input == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "the child's standard input could not be made (error %lu)\n", GetLastError());
         return -1;
+    }
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -99,8 +102,15 @@ int RunChild(const char* routine, const TChildStart& start)
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     std::string environment = EnvironmentBlock(start.Environment);
     PROCESS_INFORMATION process{};
-    const bool started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, environment.data(),
-                                        start.Folder.c_str(), &startup, &process);
+    // On a busy machine Wine now and then fails to start a process; no test is about that, so it
+    // is tried once more.
+    bool started = false;
+    for (int attempt = 1; attempt <= 2 && !started; ++attempt) {
+        started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, environment.data(),
+                                 start.Folder.c_str(), &startup, &process);
+        if (!started)
+            std::fprintf(stderr, "the child could not be started (error %lu)\n", GetLastError());
+    }
     if (input)
         CloseHandle(input);
     if (!started)
